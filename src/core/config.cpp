@@ -1,0 +1,2 @@
+// Configuration file reader and keyword tables.
+#include "core/config.h"

@@ -1,0 +1,1 @@
+int vexa_platform_placeholder = 0;
