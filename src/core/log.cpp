@@ -16,8 +16,9 @@ namespace {
 LogState g_log;  // the process-wide log; reset_log() restores it for tests
 
 void copy_cut(char* dst, int size, const char* src) {
-  std::strncpy(dst, src, static_cast<std::size_t>(size));
-  dst[size] = '\0';
+  std::size_t n = strnlen(src, static_cast<std::size_t>(size));
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
 }
 }  // namespace
 
@@ -32,10 +33,15 @@ void reset_log() {
   g_log.newest = 0;
   g_log.message_box = nullptr;
   g_log.terminate = nullptr;
+  g_log.fatal_text[0] = '\0';
 }
 
 void throw_on_fatal() {
-  g_log.terminate = [](int code) { throw FatalExit{code, g_log.last_message}; };
+  g_log.terminate = [](int code) {
+    std::string text = g_log.fatal_text;
+    g_log.fatal_text[0] = '\0';
+    throw FatalExit{code, text};
+  };
 }
 
 int log_vprintf(int level, const char* format, va_list args) {
@@ -140,6 +146,7 @@ void fatal_error(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   log_printf(0, "%s\n", text);
+  std::memcpy(g_log.fatal_text, text, sizeof text);
   {
     // The stream is closed, but last_message keeps the text for the exit report.
     std::lock_guard<std::recursive_mutex> lock(g_log.mutex);

@@ -34,6 +34,7 @@ struct LogState {
   std::function<void(const char* title, const char* text)> message_box;
   // Ends the process for fatal_error/exit_program; tests install one that throws.
   std::function<void(int code)> terminate;
+  char fatal_text[kFatalTextSize + 1] = {};  // the text of the last fatal_error
 };
 
 LogState& log_state();
@@ -42,7 +43,7 @@ void reset_log();  // detaches the stream and restores every default
 // Thrown by the terminate hook that tests install, so that fatal paths can be checked.
 struct FatalExit {
   int code;
-  std::string last_message;
+  std::string text;  // the fatal error's text; empty for a plain exit_program
 };
 void throw_on_fatal();  // installs that hook
 

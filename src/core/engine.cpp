@@ -1,0 +1,169 @@
+// Entry, start-up and shutdown in their fixed order; every subsystem is initialised from here.
+#include "core/engine.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "core/log.h"
+
+namespace vexa::core {
+
+int split_command_line(const char* command_line, CommandLine& out) {
+  std::strncpy(out.text, command_line ? command_line : "", kCommandLineSize - 1);
+  out.text[kCommandLineSize - 1] = '\0';
+  char* p = out.text;
+  out.windowed = false;
+  if (*p == 'w') {
+    out.windowed = true;
+    ++p;
+    while (*p == ' ') ++p;
+  }
+  out.words[0] = p;
+  out.argc = 1;
+  for (int slot = 1; slot < kMaxWords; ++slot) {
+    out.words[slot] = p;
+    if (*p == '\0') continue;
+    ++out.argc;
+    if (slot == kMaxWords - 1) break;  // the ninth word keeps the rest of the line
+    while (*p && *p != ' ') ++p;
+    if (*p == ' ') {
+      *p++ = '\0';
+      while (*p == ' ') ++p;
+    }
+  }
+  return out.argc;
+}
+
+void install_default_palette(std::uint8_t* pal) {
+  pal[0] = pal[1] = pal[2] = 0;
+  pal[3] = pal[4] = pal[5] = 200;
+  for (int i = 2; i < 256; ++i) {
+    pal[i * 3 + 0] = static_cast<std::uint8_t>(((i >> 5) & 7) * 255 / 7);
+    pal[i * 3 + 1] = static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7);
+    pal[i * 3 + 2] = static_cast<std::uint8_t>((i & 3) * 255 / 3);
+  }
+}
+
+const VideoModeInfo& video_mode(const Engine& e) {
+  int m = e.options.videomode;
+  return kVideoModes[m >= 0 && m < 9 ? m : 0];
+}
+
+namespace {
+void log_time(const char* label) {
+  std::time_t now = std::time(nullptr);
+  log_printf(0, "%s: %s", label, std::ctime(&now));
+}
+}  // namespace
+
+int start_engine(Engine& e) {
+  clear_keywords(e.keywords);
+  reset_key_slots(e.options);
+  register_engine_options(e.keywords, e.options);
+  register_input_keywords(e.keywords, e.options);
+  install_default_palette(e.palette);
+  read_configuration(e.keywords);
+  log_time("start time");
+
+  const VideoModeInfo& mode = video_mode(e);
+  std::size_t load_size = static_cast<std::size_t>(mode.width) * mode.height * (mode.depth / 8);
+  std::size_t bw_size = static_cast<std::size_t>(6 * mode.width) * (4 * mode.height) / 8;
+  try {
+    e.load_area.assign(load_size, 0);
+  } catch (const std::bad_alloc&) {
+    log_printf(1, "Fatal: out of memory allocating LoadArea\n");
+    return 0;
+  }
+  try {
+    e.bw_work_area.assign(bw_size, 0);
+  } catch (const std::bad_alloc&) {
+    log_printf(1, "Fatal: out of memory allocating BWWorkArea\n");
+    return 0;
+  }
+
+  set_key(e.options.key_slots, 10, "O");
+  set_key(e.options.key_slots, 35, "ENTER");
+  commit_log();
+
+  const CommandLine& cl = e.command_line;
+  if (cl.argc < 2)
+    request_screen(e, "main");
+  else
+    request_screen(e, cl.words[1]);
+  commit_log();
+  e.tick.write_patch_on_leave = 0;
+  e.tick.last_tick = performance_counter(e);
+  return 1;
+}
+
+int create_main_window(Engine& e) {
+  const VideoModeInfo& mode = video_mode(e);
+  platform::DisplayConfig config;
+  config.width = mode.width;
+  config.height = mode.height;
+  config.depth = mode.depth;
+  config.windowed = e.command_line.windowed;
+  config.integer_scale = e.options.integer_scale != 0;
+  config.linear_filter = e.options.linear_filter != 0;
+  if (!e.platform->open_window("Morvessa", config)) return 0;
+  e.tick.running = true;
+  return 1;
+}
+
+void after_window_setup(Engine& e) {
+  const VideoModeInfo& mode = video_mode(e);
+  e.platform->warp_mouse(mode.width / 2, mode.height / 2);
+}
+
+void shutdown_engine(Engine& e, const char* final_text) {
+  free_keywords(e.keywords);
+  log_printf(4, "mouse handler removed\n");
+  log_printf(4, "keyboard handler removed\n");
+  e.load_area.clear();
+  e.load_area.shrink_to_fit();
+  e.bw_work_area.clear();
+  e.bw_work_area.shrink_to_fit();
+  log_time("stop time");
+  memory_report("before end");
+  log_printf(2, "%s", final_text);
+  detach_log();
+}
+
+int run_engine(Engine& e, const char* command_line) {
+  clear_message_ring();
+  log_printf(0, "\n\nVEXA version %s ( made %s %s )  started\ndemo\n", kVersion, __DATE__, __TIME__);
+  memory_report("after start");
+  log_printf(0, "%s\n", command_line);
+  split_command_line(command_line, e.command_line);
+  if (!start_engine(e)) {
+    report_exit(true);
+    return 0;
+  }
+  if (!create_main_window(e)) {
+    detach_log();
+    report_exit(true);
+    return 0;
+  }
+  log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
+  after_window_setup(e);
+  char fpu[1001];
+  fpu_report(fpu, sizeof fpu);
+  log_printf(2, "%s", fpu);
+
+  // The message loop: waiting messages first, otherwise one idle step.
+  while (!e.tick.quit_requested) {
+    bool quit = false;
+    if (take_message(e, quit)) continue;
+    idle_step(e);
+    if (e.run.max_ticks >= 0 && e.tick.ticks >= e.run.max_ticks) break;
+  }
+
+  log_printf(0, "counter=%lld, freq=%lld\n", static_cast<long long>(performance_counter(e)),
+             static_cast<long long>(performance_frequency(e)));
+  shutdown_engine(e, "VEXA normal shutdown\n");
+  e.platform->close_window();
+  report_exit(true);
+  return 0;
+}
+
+}  // namespace vexa::core

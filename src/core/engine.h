@@ -1,0 +1,120 @@
+// The engine's entry, start-up, message loop, frame tick and shutdown. Engine owns the
+// whole-run state of every subsystem; a test makes a fresh one with a headless platform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/config.h"
+#include "core/options.h"
+#include "platform/platform.h"
+#include "storage/archive.h"
+
+namespace vexa::core {
+
+constexpr int kMaxWords = 10;
+constexpr int kCommandLineSize = 1024;
+constexpr int kTicksPerSecond = 25;
+constexpr int kScreenNameSize = 32;
+constexpr const char* kVersion = "2.295";
+
+// The split command line: the leading w and up to nine words (the text is cut in place).
+struct CommandLine {
+  bool windowed = false;
+  char text[kCommandLineSize] = {};
+  char* words[kMaxWords] = {};
+  int argc = 0;
+};
+
+// Tick state: whole run.
+struct TickState {
+  bool running = false;           // window active and not minimised
+  long long idle_count = 0;
+  bool film_playing = false;
+  std::uint64_t last_tick = 0;    // performance counter at the last paced tick
+  int half_tick = 0;              // 0 or ~0, alternating in slow-computer mode
+  bool screen_pending = false;
+  char pending_screen[kScreenNameSize] = {};
+  int write_patch_on_leave = 0;
+  int mouse_x = 0, mouse_y = 0;   // world coordinates for this tick
+  bool hide_cursor = false;
+  int last_music_volume = -1;
+  bool quit_requested = false;    // the close request of the idle step
+  long long ticks = 0;            // frame ticks run so far
+};
+
+// The per-tick work of the subsystems, called by frame_tick in its fixed order. The engine
+// wires each to its subsystem as it exists; an empty step is skipped. Tests replace them.
+struct TickSteps {
+  std::function<void()> restore_background;
+  std::function<int()> check_end_flag;  // 0: the game asks to quit
+  std::function<void()> end_screen_processes;
+  std::function<void(const char* name, int write_patch)> load_screen;
+  std::function<void()> animation_tick;
+  std::function<void()> sound_tick;
+  std::function<void()> run_processes;
+  std::function<void(int& x, int& y)> read_mouse;  // world position: raw mouse plus scroll
+  std::function<void(int x, int y)> update_mouse_areas;
+  std::function<void(int x, int y)> update_inventory_region;
+  std::function<void(int x, int y)> update_hovered;  // hover object and the cursor for it
+  std::function<void()> dispatch_event;
+  std::function<void()> move_character;
+  std::function<void()> check_traps;
+  std::function<void()> cursor_animation;
+  std::function<void()> scroll_follow;
+  std::function<void()> tool_tick;
+  std::function<void()> compose;
+  std::function<void()> present;
+  std::function<void()> film_step;
+  std::function<int()> music_volume;
+  std::function<bool()> fade_in_progress;
+  std::function<void(const platform::Event&)> window_event;  // input layer
+};
+
+// How this run was asked to behave (command-line options of the player).
+struct RunOptions {
+  long long max_ticks = -1;  // quit cleanly after this many frame ticks
+  bool headless = false;
+};
+
+struct Engine {
+  Options options;
+  KeywordList keywords;
+  CommandLine command_line;
+  TickState tick;
+  TickSteps steps;
+  RunOptions run;
+  std::unique_ptr<platform::Platform> platform;
+  std::vector<std::uint8_t> load_area;      // screen-sized decode buffer
+  std::vector<std::uint8_t> bw_work_area;   // one-bit overlay, 6 x width by 4 x height bits
+  std::uint8_t palette[256 * 3] = {};
+  storage::Archives archives;
+};
+
+int split_command_line(const char* command_line, CommandLine& out);
+void install_default_palette(std::uint8_t* palette);
+const VideoModeInfo& video_mode(const Engine& engine);
+
+int start_engine(Engine& engine);
+int create_main_window(Engine& engine);
+void after_window_setup(Engine& engine);
+void shutdown_engine(Engine& engine, const char* final_text);
+// The whole entry sequence from banner to shutdown; returns 0 on every path.
+int run_engine(Engine& engine, const char* command_line);
+
+void idle_step(Engine& engine);
+int frame_tick(Engine& engine);
+void tick_pacing(Engine& engine);
+int pump_one_message(Engine& engine);
+bool take_message(Engine& engine, bool& quit);  // false when no message waited
+void request_screen(Engine& engine, const char* name);
+
+std::uint64_t performance_counter(Engine& engine);
+std::uint64_t performance_frequency(Engine& engine);
+std::uint64_t milliseconds(Engine& engine);
+std::uint32_t system_ticks(Engine& engine);
+void sleep_ms(Engine& engine, int ms);
+
+}  // namespace vexa::core

@@ -1,2 +1,0 @@
-// Keeps vexa_engine non-empty while its files are being written.
-namespace vexa::core { int engine_stub = 0; }
