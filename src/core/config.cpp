@@ -136,19 +136,22 @@ KeywordHandler triple_option(Rgb& target) {
 int accept_any(const char*) { return 1; }
 }  // namespace
 
+void read_keyword_stream(KeywordList& list, std::FILE* f, const char* file_name, const char* header) {
+  char line[kConfigLineMax + 1];
+  if (!read_line(f, line)) return;
+  if (strncasecmp(line, header, std::strlen(header)) != 0)
+    log_printf(0, "\nChyba na radku %i pri cteni ze souboru:%s \n", 1, file_name);
+  int number = 1;
+  while (read_line(f, line)) {
+    ++number;
+    if (!apply_line(list, line)) log_printf(0, "\nChyba na radku %i pri cteni ze souboru:%s \n", number, file_name);
+  }
+}
+
 void read_keyword_file(KeywordList& list, const char* file_name, const char* header) {
   std::FILE* f = std::fopen(file_name, "r");
   if (!f) return;
-  char line[kConfigLineMax + 1];
-  if (read_line(f, line)) {
-    if (strncasecmp(line, header, std::strlen(header)) != 0)
-      log_printf(0, "\nChyba na radku %i pri cteni ze souboru:%s \n", 1, file_name);
-    int number = 1;
-    while (read_line(f, line)) {
-      ++number;
-      if (!apply_line(list, line)) log_printf(0, "\nChyba na radku %i pri cteni ze souboru:%s \n", number, file_name);
-    }
-  }
+  read_keyword_stream(list, f, file_name, header);
   std::fclose(f);
 }
 

@@ -2,6 +2,7 @@
 // key-binding slots, and the numeric definitions that the dialog code parses.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 
 #include "core/options.h"
@@ -39,6 +40,8 @@ int match_word(const char* text, const char* word);
 void squeeze_line(char* line);
 int apply_line(KeywordList& list, char* line);
 void read_keyword_file(KeywordList& list, const char* file_name, const char* header);
+// The same over an open stream (file_name is for the messages).
+void read_keyword_stream(KeywordList& list, std::FILE* file, const char* file_name, const char* header);
 void read_configuration(KeywordList& list);
 
 // Registers the engine options, in their fixed order, storing into options (and the log level).
