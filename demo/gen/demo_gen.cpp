@@ -1,0 +1,428 @@
+// Draws the demo game's pictures and synthesises its sounds: JPEG, BMP and PCX backgrounds,
+// keyed and shadowed sprites, PPM frame sequences for the animations, WAV and Ogg samples and
+// a short piece of music. Everything is computed here, so the game's art is its own.
+// Usage: vexa-demo-gen OUTDIR
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <vorbis/vorbisenc.h>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kRate = 44100;
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// A 24-bit picture being painted.
+struct Canvas {
+  int w, h;
+  std::vector<Rgb> px;
+  Canvas(int width, int height, Rgb fill) : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+  Rgb& at(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
+  void set(int x, int y, Rgb c) {
+    if (x >= 0 && y >= 0 && x < w && y < h) at(x, y) = c;
+  }
+  void rect(int x0, int y0, int rw, int rh, Rgb c) {
+    for (int y = y0; y < y0 + rh; ++y)
+      for (int x = x0; x < x0 + rw; ++x) set(x, y, c);
+  }
+  void disc(double cx, double cy, double r, Rgb c) {
+    for (int y = static_cast<int>(cy - r); y <= cy + r; ++y)
+      for (int x = static_cast<int>(cx - r); x <= cx + r; ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) set(x, y, c);
+  }
+};
+
+std::uint8_t clamp8(double v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+Rgb mix(Rgb a, Rgb b, double t) {
+  return {clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t), clamp8(a.b + (b.b - a.b) * t)};
+}
+
+bool fail(const std::string& what) {
+  std::fprintf(stderr, "vexa-demo-gen: cannot write %s\n", what.c_str());
+  return false;
+}
+
+void put16(std::vector<std::uint8_t>& v, int x) {
+  v.push_back(static_cast<std::uint8_t>(x));
+  v.push_back(static_cast<std::uint8_t>(x >> 8));
+}
+void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+  put16(v, static_cast<int>(x & 0xFFFF));
+  put16(v, static_cast<int>(x >> 16));
+}
+
+bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(path);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok ? true : fail(path);
+}
+
+// Uncompressed 24-bit BMP, rows bottom-up, padded to four bytes.
+bool write_bmp(const std::string& path, const Canvas& c) {
+  int row = (c.w * 3 + 3) & ~3;
+  std::vector<std::uint8_t> b = {'B', 'M'};
+  put32(b, static_cast<std::uint32_t>(54 + row * c.h));
+  put32(b, 0);
+  put32(b, 54);
+  put32(b, 40);
+  put32(b, static_cast<std::uint32_t>(c.w));
+  put32(b, static_cast<std::uint32_t>(c.h));
+  put16(b, 1);
+  put16(b, 24);
+  put32(b, 0);
+  put32(b, static_cast<std::uint32_t>(row * c.h));
+  put32(b, 2835);
+  put32(b, 2835);
+  put32(b, 0);
+  put32(b, 0);
+  for (int y = c.h - 1; y >= 0; --y) {
+    for (int x = 0; x < c.w; ++x) {
+      const Rgb& p = c.px[static_cast<std::size_t>(y) * c.w + x];
+      b.push_back(p.b);
+      b.push_back(p.g);
+      b.push_back(p.r);
+    }
+    for (int pad = c.w * 3; pad < row; ++pad) b.push_back(0);
+  }
+  return write_bytes(path, b);
+}
+
+// 24-bit PCX: three planes per row, run-length encoded.
+bool write_pcx(const std::string& path, const Canvas& c) {
+  std::vector<std::uint8_t> b(128, 0);
+  int line = (c.w + 1) & ~1;
+  b[0] = 10;
+  b[1] = 5;
+  b[2] = 1;
+  b[3] = 8;
+  b[8] = static_cast<std::uint8_t>(c.w - 1);
+  b[9] = static_cast<std::uint8_t>((c.w - 1) >> 8);
+  b[10] = static_cast<std::uint8_t>(c.h - 1);
+  b[11] = static_cast<std::uint8_t>((c.h - 1) >> 8);
+  b[12] = 72;
+  b[14] = 72;
+  b[65] = 3;
+  b[66] = static_cast<std::uint8_t>(line);
+  b[67] = static_cast<std::uint8_t>(line >> 8);
+  b[68] = 1;
+  std::vector<std::uint8_t> plane(static_cast<std::size_t>(line));
+  for (int y = 0; y < c.h; ++y) {
+    for (int p = 0; p < 3; ++p) {
+      for (int x = 0; x < line; ++x) {
+        const Rgb& px = c.px[static_cast<std::size_t>(y) * c.w + (x < c.w ? x : c.w - 1)];
+        plane[x] = p == 0 ? px.r : p == 1 ? px.g : px.b;
+      }
+      for (int x = 0; x < line;) {
+        int run = 1;
+        while (x + run < line && run < 63 && plane[x + run] == plane[x]) ++run;
+        if (run > 1 || plane[x] >= 192) b.push_back(static_cast<std::uint8_t>(192 | run));
+        b.push_back(plane[x]);
+        x += run;
+      }
+    }
+  }
+  return write_bytes(path, b);
+}
+
+bool write_jpeg(const std::string& path, const Canvas& c, int quality) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(path);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = static_cast<JDIMENSION>(c.w);
+  cinfo.image_height = static_cast<JDIMENSION>(c.h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(c.w) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < c.w; ++x) {
+      const Rgb& p = c.px[static_cast<std::size_t>(cinfo.next_scanline) * c.w + x];
+      row[x * 3] = p.r;
+      row[x * 3 + 1] = p.g;
+      row[x * 3 + 2] = p.b;
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return std::fclose(f) == 0 ? true : fail(path);
+}
+
+bool write_ppm(const std::string& path, const Canvas& c) {
+  std::string head = "P6\n" + std::to_string(c.w) + " " + std::to_string(c.h) + "\n255\n";
+  std::vector<std::uint8_t> b(head.begin(), head.end());
+  for (const Rgb& p : c.px) {
+    b.push_back(p.r);
+    b.push_back(p.g);
+    b.push_back(p.b);
+  }
+  return write_bytes(path, b);
+}
+
+// 16-bit PCM WAVE.
+bool write_wav(const std::string& path, const std::vector<std::int16_t>& pcm, int channels) {
+  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F'};
+  std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
+  put32(b, 36 + data);
+  for (char ch : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(ch));
+  put32(b, 16);
+  put16(b, 1);
+  put16(b, channels);
+  put32(b, kRate);
+  put32(b, static_cast<std::uint32_t>(kRate * channels * 2));
+  put16(b, channels * 2);
+  put16(b, 16);
+  for (char ch : std::string("data")) b.push_back(static_cast<std::uint8_t>(ch));
+  put32(b, data);
+  for (std::int16_t s : pcm) put16(b, s);
+  return write_bytes(path, b);
+}
+
+// Ogg Vorbis through libvorbisenc, variable bit rate.
+bool write_ogg(const std::string& path, const std::vector<std::int16_t>& pcm, int channels) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(path);
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, channels, kRate, 0.3f) != 0) {
+    std::fclose(f);
+    return fail(path);
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_comment_add_tag(&vc, "ENCODER", "vexa-demo-gen");
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 20261231);
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) {
+    std::fwrite(og.header, 1, static_cast<std::size_t>(og.header_len), f);
+    std::fwrite(og.body, 1, static_cast<std::size_t>(og.body_len), f);
+  }
+  const std::size_t frames = pcm.size() / static_cast<std::size_t>(channels);
+  const std::size_t chunk = 1024;
+  bool eos = false;
+  for (std::size_t pos = 0; !eos;) {
+    std::size_t n = std::min(chunk, frames - pos);
+    if (n == 0) {
+      vorbis_analysis_wrote(&vd, 0);
+    } else {
+      float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+      for (std::size_t i = 0; i < n; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+          buffer[ch][i] = pcm[(pos + i) * channels + ch] / 32768.0f;
+      vorbis_analysis_wrote(&vd, static_cast<int>(n));
+      pos += n;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) {
+          std::fwrite(og.header, 1, static_cast<std::size_t>(og.header_len), f);
+          std::fwrite(og.body, 1, static_cast<std::size_t>(og.body_len), f);
+          if (ogg_page_eos(&og)) eos = true;
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return std::fclose(f) == 0 ? true : fail(path);
+}
+
+// The colour key of the demo (vexa.cfg: transparency=255,0,255) and a shadow colour inside
+// its shadow range (shadow_min=0,0,1 / shadow_max=0,0,40).
+constexpr Rgb kKey{255, 0, 255};
+constexpr Rgb kShadow{0, 0, 20};
+
+Canvas sky_and_hills(int w, int h, Rgb top, Rgb bottom, Rgb hill, double phase) {
+  Canvas c(w, h, top);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) c.at(x, y) = mix(top, bottom, static_cast<double>(y) / h);
+  for (int x = 0; x < w; ++x) {
+    int ridge = static_cast<int>(h * 0.62 + 30 * std::sin(x * 0.013 + phase) + 14 * std::sin(x * 0.041 + 2 * phase));
+    for (int y = ridge; y < h; ++y) c.at(x, y) = mix(hill, Rgb{20, 30, 20}, static_cast<double>(y - ridge) / (h - ridge + 1));
+  }
+  return c;
+}
+
+Canvas main_background() {
+  Canvas c = sky_and_hills(640, 480, {70, 110, 190}, {230, 190, 150}, {60, 120, 60}, 0.0);
+  c.disc(520, 90, 40, {255, 230, 140});  // the sun
+  c.rect(0, 400, 640, 80, {110, 90, 60});  // the path the player walks on
+  return c;
+}
+
+Canvas hall_background() {
+  // Twice the view's width: the screen scrolls.
+  Canvas c(1280, 480, {60, 40, 30});
+  for (int x = 0; x < 1280; ++x)
+    for (int y = 0; y < 360; ++y) {
+      bool brick = ((y / 20) % 2 ? (x + 20) : x) % 40 < 38 && y % 20 < 18;
+      c.at(x, y) = brick ? Rgb{static_cast<std::uint8_t>(120 + (x * 7 + y * 3) % 30), 60, 40} : Rgb{80, 70, 60};
+    }
+  c.rect(0, 360, 1280, 120, {90, 70, 50});
+  for (int i = 0; i < 6; ++i) c.rect(100 + i * 200, 80, 80, 140, {30, 40, 90});  // windows
+  return c;
+}
+
+Canvas garden_background() {
+  Canvas c = sky_and_hills(640, 480, {40, 60, 120}, {120, 140, 180}, {40, 100, 50}, 1.7);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 60; ++i) {
+    int x = static_cast<int>(rng() % 640), y = 330 + static_cast<int>(rng() % 140);
+    Rgb petal{static_cast<std::uint8_t>(180 + rng() % 70), static_cast<std::uint8_t>(rng() % 120), static_cast<std::uint8_t>(120 + rng() % 100)};
+    c.disc(x, y, 4, petal);
+  }
+  return c;
+}
+
+Canvas lamp_sprite() {
+  Canvas c(48, 96, kKey);
+  c.rect(20, 30, 8, 60, {50, 50, 60});
+  c.disc(24, 22, 16, {250, 220, 120});
+  for (int y = 88; y < 96; ++y)  // its shadow on the floor
+    for (int x = 4; x < 44; ++x)
+      if (((x - 24) * (x - 24)) / 400.0 + ((y - 92) * (y - 92)) / 16.0 <= 1) c.set(x, y, kShadow);
+  return c;
+}
+
+Canvas crate_sprite(Rgb wood) {
+  Canvas c(64, 64, kKey);
+  c.rect(4, 4, 56, 56, wood);
+  c.rect(4, 4, 56, 4, {60, 40, 20});
+  c.rect(4, 56, 56, 4, {60, 40, 20});
+  for (int i = 0; i < 56; ++i) {
+    c.set(4 + i, 4 + i, {60, 40, 20});
+    c.set(59 - i, 4 + i, {60, 40, 20});
+  }
+  return c;
+}
+
+Canvas flame_frame(int i, int n) {
+  Canvas c(32, 48, kKey);
+  double t = 2 * kPi * i / n;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 32; ++x) {
+      double fx = (x - 16 + 3 * std::sin(t + y * 0.2)) / (10.0 * (y + 4) / 52.0);
+      double fy = (48 - y) / 44.0;
+      if (fx * fx + fy * fy * 0.9 < 1.0) c.at(x, y) = mix({255, 240, 120}, {230, 60, 10}, std::fabs(fx));
+    }
+  return c;
+}
+
+Canvas door_frame(int i, int n) {
+  Canvas c(80, 140, kKey);
+  int open = 76 * i / (n - 1);
+  c.rect(0, 0, 80, 140, {40, 30, 20});
+  c.rect(2 + open, 2, 76 - open, 136, {140, 90, 50});
+  c.disc(68.0 - open * 0.9, 70, 4, {220, 200, 60});
+  return c;
+}
+
+std::vector<std::int16_t> tone(double seconds, const std::vector<double>& freqs, double amp, double decay) {
+  std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) / kRate, v = 0;
+    for (double f : freqs) v += std::sin(2 * kPi * f * t);
+    v *= amp * std::exp(-decay * t) / freqs.size();
+    out[i] = static_cast<std::int16_t>(v * 32767);
+  }
+  return out;
+}
+
+std::vector<std::int16_t> wind(double seconds) {
+  std::mt19937 rng(11);
+  std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * kRate) * 2);
+  double l = 0, r = 0;
+  for (std::size_t i = 0; i < out.size() / 2; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double gust = 0.3 + 0.2 * std::sin(2 * kPi * 0.3 * t);
+    l = l * 0.98 + (static_cast<double>(rng() % 2001) / 1000.0 - 1.0) * 0.02;
+    r = r * 0.98 + (static_cast<double>(rng() % 2001) / 1000.0 - 1.0) * 0.02;
+    out[i * 2] = static_cast<std::int16_t>(l * gust * 32767 * 4);
+    out[i * 2 + 1] = static_cast<std::int16_t>(r * gust * 32767 * 4);
+  }
+  return out;
+}
+
+// A slow tune of plucked notes over a drone, stereo: the music that plays across screens.
+std::vector<std::int16_t> music(double seconds) {
+  const double notes[] = {261.6, 329.6, 392.0, 329.6, 293.7, 349.2, 440.0, 349.2};
+  std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * kRate) * 2);
+  const double beat = 0.5;
+  for (std::size_t i = 0; i < out.size() / 2; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    int n = static_cast<int>(t / beat);
+    double local = t - n * beat;
+    double f = notes[n % 8];
+    double pluck = std::sin(2 * kPi * f * t) * std::exp(-4 * local) * 0.35;
+    double drone = std::sin(2 * kPi * 130.8 * t) * 0.08;
+    double pan = 0.5 + 0.4 * std::sin(2 * kPi * t / 8);
+    out[i * 2] = static_cast<std::int16_t>((pluck * (1 - pan) * 2 + drone) * 32767);
+    out[i * 2 + 1] = static_cast<std::int16_t>((pluck * pan * 2 + drone) * 32767);
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vexa-demo-gen OUTDIR\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  auto path = [&](const std::string& name) { return out + "/" + name; };
+  bool ok = write_jpeg(path("main.jpg"), main_background(), 90) && write_bmp(path("hall.bmp"), hall_background()) &&
+            write_pcx(path("garden.pcx"), garden_background()) && write_bmp(path("lamp.bmp"), lamp_sprite()) &&
+            write_bmp(path("crate.bmp"), crate_sprite({170, 120, 70})) &&
+            write_jpeg(path("plaque.jpg"), crate_sprite({90, 90, 110}), 85);
+  for (int i = 0; ok && i < 8; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "flame_%02d.ppm", i);
+    ok = write_ppm(path(name), flame_frame(i, 8));
+  }
+  for (int i = 0; ok && i < 10; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "door_%02d.ppm", i);
+    ok = write_ppm(path(name), door_frame(i, 10));
+  }
+  ok = ok && write_wav(path("chime.wav"), tone(1.2, {880, 1320, 1760}, 0.6, 3.0), 1) &&
+       write_ogg(path("wind.ogg"), wind(4.0), 2) && write_ogg(path("music.ogg"), music(16.0), 2);
+  return ok ? 0 : 1;
+}
