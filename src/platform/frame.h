@@ -1,0 +1,63 @@
+// The display's memory side, shared by the SDL2 and headless backends: the WorkArea, the
+// presented (front) frame in screen order, the palette and the darkness, the torus copy of
+// dirty rectangles from WorkArea to front frame, and conversion of the front frame to RGB.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vexa::platform {
+
+constexpr int kPaletteEntries = 256;
+constexpr int kMaxDarkness = 100;
+
+// One display's buffers: reset by frame_init at every open_window.
+struct FrameBuffers {
+  DisplayInfo info;
+  int pitch = 0;                      // bytes per row of both buffers
+  std::vector<std::uint8_t> work;     // the WorkArea the compositor draws into
+  std::vector<std::uint8_t> front;    // the presented frame, screen point (x, y) at (x, y)
+  std::uint8_t palette[kPaletteEntries * 3] = {};  // 8-bit modes
+  int darkness = 0;                   // 0..100
+};
+
+// A rectangle copy from WorkArea (src) to screen (dst).
+struct CopyPiece {
+  int src_x = 0, src_y = 0, dst_x = 0, dst_y = 0, w = 0, h = 0;
+};
+constexpr int kMaxTorusPieces = 4;
+
+// Validates the mode and sets up zeroed buffers; false with a logged message for a bad mode.
+bool frame_init(FrameBuffers& frame, int width, int height, int depth, bool green_6bit);
+// The default palette of 8-bit modes: black, light grey, then the 3-3-2 colour cube.
+void default_palette(std::uint8_t* rgb);
+void frame_set_palette(FrameBuffers& frame, const std::uint8_t* rgb, int first, int count);
+
+// Clips rect to the screen and splits it at the torus seams: 0 (empty) to 4 pieces.
+int torus_pieces(const Rect& rect, int origin_x, int origin_y, int width, int height,
+                 CopyPiece out[kMaxTorusPieces]);
+// Copies the listed rectangles (all of the screen when count is 0) from WorkArea to front
+// frame through the torus origin; the clipped screen rectangles that changed are appended to
+// changed. A negative count copies nothing.
+void frame_present(FrameBuffers& frame, const Rect* rects, int count, int origin_x, int origin_y,
+                   std::vector<Rect>& changed);
+// The same copy pixel by pixel with modulo arithmetic: the reference for tests.
+void frame_present_slow(FrameBuffers& frame, const Rect* rects, int count, int origin_x,
+                        int origin_y);
+
+// Darkness as the gamma ramp does it: channel value v (0..255) at level 0..100.
+int darken_channel(int value, int level);
+// The renderer's colour modulation (255 = unchanged) closest to that ramp.
+int darkness_colour_mod(int level);
+
+// One pixel of the front frame as 8-bit red, green, blue (no darkness).
+void pixel_rgb(const FrameBuffers& frame, const std::uint8_t* pixel, std::uint8_t rgb[3]);
+// The front frame as 24-bit RGB rows with the darkness applied.
+void frame_to_rgb(const FrameBuffers& frame, std::vector<std::uint8_t>& rgb);
+// A rectangle of the 8-bit front frame through the palette into 32-bit B, G, R, X pixels.
+void frame_rect_to_xrgb(const FrameBuffers& frame, const Rect& rect, std::uint8_t* dst,
+                        int dst_pitch);
+
+}  // namespace vexa::platform

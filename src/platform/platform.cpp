@@ -1,1 +1,0 @@
-int vexa_platform_placeholder = 0;
