@@ -1,0 +1,172 @@
+// Straightening of ways: the tolerant on-segment test, the "heads inside" probe, the test
+// whether a shortcut crosses the border, and the one-pixel nudge of corners into the region.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/log.h"
+#include "world/path.h"
+#include "world/region_geometry.h"
+
+namespace vexa::world {
+
+namespace {
+bool in_unit(double v) { return v >= 0.0 && v <= 1.0; }
+bool near_pixel(int px, int py, int qx, int qy) { return std::abs(px - qx) <= 1 && std::abs(py - qy) <= 1; }
+long long squared(Point p, Point q) {
+  const long long dx = p.x - q.x, dy = p.y - q.y;
+  return dx * dx + dy * dy;
+}
+}  // namespace
+
+bool on_segment(int px, int py, int sx, int sy, int dx, int dy) {
+  if (near_pixel(px, py, sx, sy) || near_pixel(px, py, sx + dx, sy + dy)) return true;
+  if (dx == 0 && dy == 0) return false;
+  if (dy == 0) return in_unit(static_cast<double>(px - sx) / dx) && py == sy;
+  if (dx == 0) return in_unit(static_cast<double>(py - sy) / dy) && px == sx;
+  const double v = static_cast<double>(px - sx) / dx;
+  const double m = static_cast<double>(py - sy) / dy;
+  if (!in_unit(v) || !in_unit(m)) return false;
+  if (std::abs(v - m) < 0.02) return true;
+  const double t = (v == 1.0 || v == 0.0) ? m : v;
+  return px == round_half(sx + t * dx) && py == round_half(sy + t * dy);
+}
+
+bool heads_inside(Point start, Point along, Point target, const Region& region) {
+  LineStepper stepper;
+  line_stepper_init(stepper, target.x - start.x, target.y - start.y);
+  std::int32_t x = start.x, y = start.y;
+  const int steps = std::max(std::abs(target.x - start.x), std::abs(target.y - start.y));
+  for (int i = 0; i <= steps; ++i) {
+    if (x == target.x && y == target.y) return true;
+    if (!on_segment(x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return region_contains(x, y, region) > 0;
+    line_step(stepper, x, y);
+  }
+  return true;  // the stepper always lands on the target after `steps` steps
+}
+
+namespace {
+
+enum class EndCase { kNotOnEdge, kNothing, kCrossing };
+
+// A segment end P lying on the edge S-E (N follows E): does the segment leave the region there?
+EndCase end_point_case(Point p, Point q, Point s, Point e, Point n, bool& skip, const Region& region) {
+  if (!on_segment(p.x, p.y, s.x, s.y, e.x - s.x, e.y - s.y)) return EndCase::kNotOnEdge;
+  if (!near_pixel(e.x, e.y, p.x, p.y)) return heads_inside(p, e, q, region) ? EndCase::kNothing : EndCase::kCrossing;
+  // P sits at the corner E: both edges meeting there decide.
+  if (!heads_inside(p, s, q, region)) {
+    skip = true;
+    return EndCase::kNothing;
+  }
+  if (heads_inside(p, n, q, region)) return EndCase::kNothing;
+  skip = true;
+  return EndCase::kCrossing;
+}
+
+// A crossing near a corner counts only when stepping on toward Q really goes into the region
+// off the edge; grazing a corner is not leaving.
+bool corner_crossing_counts(Point x, Point p, Point q, Point s, Point e, const Region& region) {
+  LineStepper stepper;
+  line_stepper_init(stepper, q.x - p.x, q.y - p.y);
+  std::int32_t cx = x.x, cy = x.y;
+  for (int i = 0; i < 3; ++i) {
+    line_step(stepper, cx, cy);
+    if (on_segment(cx, cy, s.x, s.y, e.x - s.x, e.y - s.y)) return false;
+    if (cx == q.x && cy == q.y) return false;
+    if (region_contains(cx, cy, region) <= 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool segment_leaves_region(Point p, Point q, const Region& region) {
+  const double dx = p.x - q.x, dy = p.y - q.y;
+  std::size_t offset = 0;
+  int index = 0;
+  PolygonRef polygon;
+  while (next_polygon(region, offset, index, polygon)) {
+    const int n = polygon.count;
+    bool skip = false;
+    for (int i = 0; i < n; ++i) {
+      const Point s{polygon.x(i), polygon.y(i)};
+      const Point e{polygon.x((i + 1) % n), polygon.y((i + 1) % n)};
+      const Point after{polygon.x((i + 2) % n), polygon.y((i + 2) % n)};
+      if (skip) {
+        skip = false;
+      } else {
+        EndCase r = end_point_case(p, q, s, e, after, skip, region);
+        if (r == EndCase::kNotOnEdge) r = end_point_case(q, p, s, e, after, skip, region);
+        if (r == EndCase::kCrossing) return true;
+        if (r == EndCase::kNothing) continue;
+      }
+      const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
+      if (u < 0.0) continue;
+      const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};
+      if (squared(x, s) < 4 || squared(x, e) < 4) {
+        if (corner_crossing_counts(x, p, q, s, e, region)) return true;
+        continue;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void straighten(Way& way, const Region& region) {
+  bool removed = true;
+  while (removed && way.count >= 3) {
+    removed = false;
+    bool keep[kWayMaxPoints];
+    for (int i = 0; i < way.count; ++i) keep[i] = true;
+    int ia = 0, ib = 1;
+    for (int ic = 2; ic < way.count; ++ic) {
+      const Point a = way.points[ia], b = way.points[ib], c = way.points[ic];
+      const bool drop = squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
+                        on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) ||
+                        on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
+                        (heads_inside(a, b, c, region) && heads_inside(c, b, a, region) && !segment_leaves_region(a, c, region));
+      if (drop) {
+        keep[ib] = false;
+        removed = true;
+      } else {
+        ia = ib;
+      }
+      ib = ic;
+    }
+    int out = 0;
+    for (int i = 0; i < way.count; ++i)
+      if (keep[i]) way.points[out++] = way.points[i];
+    way.count = out;
+  }
+}
+
+void shift_corners(Way& way, const Region& region) {
+  for (int i = 0; i < way.count; ++i) {
+    Point& v = way.points[i];
+    if (region_contains(v.x, v.y, region) > 0) continue;
+    int r[8];
+    for (int k = 0; k < 8; ++k) r[k] = region_contains(v.x + kDirDx[k], v.y + kDirDy[k], region);
+    int k = 1, p = 8, direction = -1;
+    if (r[0] > 0) {
+      while (k < 8 && r[k] > 0) ++k;
+      if (k < 8) {
+        for (p = k + 1; p < 8 && r[p] != 1; ++p) {}
+        direction = ((k + p + 7) / 2) % 8;
+      }
+    } else {
+      while (k < 8 && r[k] != 1) ++k;
+      if (k < 8) {
+        for (p = k + 1; p < 8 && r[p] > 0; ++p) {}
+        direction = (k + p - 1) / 2;
+      }
+    }
+    if (direction < 0) {
+      core::log_printf(0, "Cannot shift corner into region.\n");
+      continue;
+    }
+    v.x += kDirDx[direction];
+    v.y += kDirDy[direction];
+  }
+}
+
+}  // namespace vexa::world

@@ -1,0 +1,102 @@
+// Regions: areas of the world made of one or more closed polygons with 16-bit corners and one
+// anchor point inside. Used as walk areas, mouse areas and trap areas, and by the path finder.
+// Holds the in-memory record, its stored form in the regions database and the text form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vexa::world {
+
+constexpr int kRegionNameSize = 32;          // stored name field, NUL-terminated (31 characters)
+constexpr int kRegionHeaderSize = 38;        // name, anchor x/y, polygon count
+constexpr int kRegionCoordMax = 32767;       // the box of a fresh or all-enclosing region
+constexpr int kRegionEverywhereProbe = 32757;
+constexpr int kRegionTextMaxPoints = 166;    // points one line of the text form may hold
+constexpr int kRegionPointFields = 3;        // x, y and a carried third value per point
+
+// A region in memory. `polygons` holds, one polygon after another, an int16 point count n
+// followed by n points of (x, y, third value); it is kept well-formed for polygon_count polygons.
+struct Region {
+  std::int16_t anchor_x = 0, anchor_y = 0;
+  std::int16_t polygon_count = 0;
+  std::vector<std::int16_t> polygons;
+  std::int16_t min_x = 0, max_x = kRegionCoordMax;
+  std::int16_t min_y = 0, max_y = kRegionCoordMax;
+};
+
+// One polygon of a region, as a view into its polygon data.
+struct PolygonRef {
+  const std::int16_t* points = nullptr;  // n x (x, y, third)
+  int count = 0;
+  int index = 0;  // 0-based polygon number
+  std::int16_t x(int i) const { return points[i * kRegionPointFields]; }
+  std::int16_t y(int i) const { return points[i * kRegionPointFields + 1]; }
+};
+
+// Walks the polygons in order; `offset` starts at 0. False at the end (or at malformed data).
+bool next_polygon(const Region& region, std::size_t& offset, int& index, PolygonRef& out);
+
+// Lifetime of heap regions (objects and screens hold them by pointer).
+Region* new_region(int polygon_count, int point_count);
+Region* copy_region(const Region* region);
+void free_region(Region* region);
+
+// Builds a region from polygons given as (x, y) corner lists; the third values are 0.
+Region make_region(const std::vector<std::vector<std::pair<int, int>>>& polygons, int anchor_x, int anchor_y);
+
+void recompute_region_box(Region& region);
+int region_point_count(const Region& region);
+
+// 1 inside, 0 exactly on a corner point, -1 outside.
+int region_contains(int px, int py, const Region& region);
+
+// Turns a region with a picture turned by quarter turns (mode 1..3; mode 0 does nothing).
+void rotate_region(Region& region, int old_left, int old_top, int new_left, int new_top, int centre_x, int centre_y,
+                   int mode);
+
+// Draws every edge (last point to first, then along the points) through the given line drawer.
+using DrawLine = std::function<void(int x1, int y1, int x2, int y2)>;
+void draw_region_outline(const Region& region, const DrawLine& line);
+
+// --- Stored form ---
+// Parses one stored record. Never reads past `size`; polygon data that ends early keeps the
+// complete polygons only (with a message). out_name (kRegionNameSize bytes) may be null.
+Region* region_from_record(const std::uint8_t* data, std::size_t size, char* out_name);
+std::vector<std::uint8_t> region_to_record(const Region& region, const char* stored_name);
+
+// The regions database as seen from here: fetch a record by name, store one by name.
+using RegionFetch = std::function<bool(const char* name, std::vector<std::uint8_t>& record)>;
+using RegionStore = std::function<bool(const char* name, const std::vector<std::uint8_t>& record)>;
+
+// Absent record: nullptr (no message; callers report it).
+Region* read_region(const RegionFetch& fetch, const char* name, char* out_name);
+bool write_region(const RegionStore& store, const char* name, const Region& region, const char* stored_name);
+bool update_region(const RegionStore& store, const char* name, const Region& region, const char* stored_name);
+
+// Script operations: the anchor of a named region ("Cannot find region name %s.\n" and -1
+// when absent), and loading a trap region that replaces `slot` (the old one stays when absent).
+std::int32_t region_anchor_x(const RegionFetch& fetch, const char* name);
+std::int32_t region_anchor_y(const RegionFetch& fetch, const char* name);
+bool load_region_into(const RegionFetch& fetch, const char* name, Region*& slot);
+
+// --- Text form ---
+// One line "x1 y1 x2 y2 ... xn yn, ax ay". Errors end the program, as the engine builds these
+// texts itself.
+Region* parse_region(const char* text);
+
+// The same parse, reporting failure as a message instead (nullptr result, `error` set).
+Region* parse_region_text(const char* text, std::string& error);
+
+// Authoring form: the first line is the one-line form above; every further non-empty line adds
+// a polygon given by its points only. One-line texts are exactly the engine's text form.
+bool region_text_to_record(const std::string& text, std::vector<std::uint8_t>& record, std::string& error);
+bool region_text_to_record(const std::string& text, const char* stored_name, std::vector<std::uint8_t>& record,
+                           std::string& error);
+bool region_record_to_text(const std::vector<std::uint8_t>& record, std::string& text, std::string& error);
+std::string region_to_text(const Region& region);
+
+}  // namespace vexa::world
