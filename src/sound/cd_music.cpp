@@ -15,14 +15,17 @@ void cd_music_stop(CdMusic& music, Mixer& mixer) {
 }
 
 int cd_music_play(CdMusic& music, Mixer& mixer, storage::Archives& archives, const char* file_name) {
-  cd_music_stop(music, mixer);
+  // A track that is missing or does not load leaves the current one playing.
   std::FILE* probe = storage::file_open(archives, file_name, "rb");
   if (!probe) return 1;
   storage::file_close(archives, probe);
   SampleLoadOptions options;
   options.sound_available = mixer.sound_available;
   options.normalize = music.normalize;
-  if (load_sample(archives, music.sample, file_name, kSampleMusic, options) != 0) return 2;
+  Sample loaded;
+  if (load_sample(archives, loaded, file_name, kSampleMusic, options) != 0) return 2;
+  cd_music_stop(music, mixer);
+  music.sample = loaded;
   music.loaded = true;
   if (play_sample(mixer, &music.slot, music.sample) < 0) return 2;
   return 0;
