@@ -1,0 +1,631 @@
+// The screen and object instructions of the script machine: requests that name other screens,
+// pictures, regions, texts, depth, position, parallax, crop, rotation, fades and the screen's
+// own settings. Each checks its arguments, logs unresolved names and hands the work on.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <string>
+
+#include "core/log.h"
+#include "script/engine_vars.h"
+#include "world/patch.h"
+#include "world/world.h"
+
+namespace vexa::world {
+
+namespace {
+
+using script::OpCall;
+constexpr int kFadeMin = -500;
+constexpr int kFadeMax = 100;
+
+const char* safe(const char* s) { return s ? s : ""; }
+
+// Resolves a logical name through the file-names database; false when it is not there.
+bool resolve_name(WorldState& world, const char* name, char* file) {
+  file[0] = '\0';
+  std::vector<std::uint8_t> record;
+  if (!name || !world.data.fnames.open() || !world.data.fnames.fetch(name, record)) return false;
+  std::size_t n = 0;
+  while (n < record.size() && n < static_cast<std::size_t>(kNameSize - 1) && record[n]) ++n;
+  std::memcpy(file, record.data(), n);
+  file[n] = '\0';
+  return true;
+}
+
+GameObject* own_object(OpCall& c) { return host_object(c.process.object); }
+
+// A named object of the current screen; the running object itself also answers to its name.
+GameObject* named_object(WorldState& world, OpCall& c, const char* name) {
+  if (!name) return nullptr;
+  if (GameObject* found = find_object(world.screen, name)) return found;
+  if (c.process.object && strcasecmp(c.process.object->name, name) == 0) return own_object(c);
+  return nullptr;
+}
+
+bool is_current_screen(WorldState& world, const char* name) {
+  return !name || !name[0] || (world.screen && strcasecmp(world.screen->name, name) == 0);
+}
+
+bool refuse_while_patching(WorldState& world, OpCall& c) {
+  if (!patching_in_progress(world)) return false;
+  core::log_printf(1, "Attempt to change screen patch (%s) in patching process in %s\n",
+                   world.screen ? world.screen->name : "", c.object_name());
+  c.result = -1;
+  return true;
+}
+
+bool text_exists(WorldState& world, const char* name) {
+  std::vector<std::uint8_t> record;
+  return name && world.data.texts.open() && world.data.texts.fetch(name, record);
+}
+bool region_exists(WorldState& world, const char* name) {
+  std::vector<std::uint8_t> record;
+  return name && world.data.regions.open() && world.data.regions.fetch(name, record);
+}
+
+// Position and visible size of an object's picture or its animation's current frame.
+bool object_geometry(WorldState& world, const GameObject& object, int& x, int& y, int& w, int& h) {
+  if (object.picture) {
+    x = object.picture->picture.x;
+    y = object.picture->picture.y;
+    w = object.picture->crop_w;
+    h = object.picture->crop_h;
+    return true;
+  }
+  if (object.animation && world.hooks.animation_geometry) {
+    int bx, by;
+    if (!world.hooks.animation_geometry(object.animation, x, y, bx, by, w, h)) return false;
+    if (world.hooks.animation_sprite)
+      if (SceneItem* sprite = world.hooks.animation_sprite(object.animation)) {
+        w = sprite->crop_w;
+        h = sprite->crop_h;
+      }
+    return true;
+  }
+  return false;
+}
+
+// The query instructions 149..152, 192, 193: one value of an object's placement.
+enum class Query { kHomeX, kHomeY, kX, kY, kWidth, kHeight };
+
+void query(WorldState& world, OpCall& c, Query what, const char* not_found) {
+  const char* name = c.own(0);
+  GameObject* object = named_object(world, c, name);
+  c.result = 0;
+  if (!object) {
+    core::log_printf(1, not_found, safe(name));
+    return;
+  }
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!object_geometry(world, *object, x, y, w, h)) {
+    core::log_printf(1, "Object %s is not in the scene.\n", safe(name));
+    return;
+  }
+  switch (what) {
+    case Query::kHomeX: c.result = object->home_x; break;
+    case Query::kHomeY: c.result = object->home_y; break;
+    case Query::kX: c.result = x; break;
+    case Query::kY: c.result = y; break;
+    case Query::kWidth: c.result = w; break;
+    case Query::kHeight: c.result = h; break;
+  }
+}
+
+// Re-shows the hover label when its object's text changed.
+void refresh_label(WorldState& world, GameObject& object) {
+  Screen* screen = world.screen;
+  if (!screen || screen->hover_object != &object || screen->label_object != &object) return;
+  if (screen->hover_label) remove_sprite(world, *screen, screen->hover_label);
+  screen->label_object = nullptr;
+}
+
+void crop_picture(SceneItem& item, int x, int y, int w, int h) {
+  // A rectangle that starts left of (or above) the picture keeps only its overlapping part.
+  auto crop_axis = [](int from, int size, int picture_at, int picture_size, std::int32_t& crop_at,
+                      std::int32_t& crop_size) {
+    if (from >= picture_at) {
+      crop_at = from - picture_at;
+      crop_size = size;
+    } else {
+      crop_at = 0;
+      crop_size = size - (picture_at - from);
+    }
+    if (crop_at > picture_size) crop_at = picture_size;
+    if (crop_size > picture_size - crop_at) crop_size = picture_size - crop_at;
+    if (crop_size < 0) crop_size = 0;
+  };
+  crop_axis(x, w, item.picture.x, item.picture.width, item.crop_x, item.crop_w);
+  crop_axis(y, h, item.picture.y, item.picture.height, item.crop_y, item.crop_h);
+}
+
+void reg(WorldState& world, int opcode, script::WorldOp op) { script::register_world_op(*world.script, opcode, std::move(op)); }
+
+void register_request_ops(WorldState& world) {
+  WorldState* w = &world;
+  reg(world, 135, [w](OpCall& c) {  // OP_ADD_TO_SCREEN
+    const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
+    const char* object = c.str(1);
+    if (is_current_screen(*w, screen_name)) {
+      script::copy_ident(c.state.request.name, object ? object : "");
+      c.state.request.second[0] = '\0';
+      return int{script::kRunAddObject};
+    }
+    if (refuse_while_patching(*w, c)) return script::kOpContinue;
+    if (!script::record_is_screen(c.state, screen_name)) {
+      core::log_printf(1, "Screen %s does not exist.\n", screen_name);
+      return script::kOpContinue;
+    }
+    add_object_to_screen_patch(*w, object, screen_name);
+    return script::kOpContinue;
+  });
+  reg(world, 136, [w](OpCall& c) {  // OP_REMOVE_FROM_SCREEN
+    const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
+    const char* object = c.str(1);
+    if (is_current_screen(*w, screen_name)) {
+      if (w->screen) remove_object_by_name(*w, c.process.object, object, *w->screen);
+      return script::kOpContinue;
+    }
+    if (refuse_while_patching(*w, c)) return script::kOpContinue;
+    if (!script::record_is_screen(c.state, screen_name)) {
+      core::log_printf(1, "Screen %s does not exist.\n", screen_name);
+      return script::kOpContinue;
+    }
+    remove_object_from_screen_patch(*w, object, screen_name, false);
+    return script::kOpContinue;
+  });
+  reg(world, 137, [w](OpCall& c) {  // OP_IN_SCREEN
+    const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
+    const char* object = c.str(1);
+    const char* inventory = script::get_engine_string(c.state, "inventory_scr");
+    if (is_current_screen(*w, screen_name)) {
+      if (refuse_while_patching(*w, c)) return script::kOpContinue;
+      GameObject* found = find_object(w->screen, object);
+      c.result = found && object_present(*found) ? 1 : 0;
+    } else if (inventory && inventory[0] && strcasecmp(screen_name, inventory) == 0) {
+      c.result = w->hooks.in_inventory && w->hooks.in_inventory(object) ? 1 : 0;
+    } else {
+      c.result = object_in_screen_patch(*w, object, screen_name) ? 1 : 0;
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 75, [w](OpCall& c) {  // OP_REMOVE_OBJECT
+    if (w->screen) remove_object_by_name(*w, c.process.object, c.str(0), *w->screen);
+    return script::kOpContinue;
+  });
+  reg(world, 161, [w](OpCall&) {  // OP_PREVIOUS_SCREEN
+    return_to_previous_screen(*w);
+    return script::kOpRestart;
+  });
+  reg(world, 164, [w](OpCall&) {  // OP_RETURN_HELD
+    if (w->hooks.return_held_to_inventory) w->hooks.return_held_to_inventory();
+    return script::kOpRestart;
+  });
+  reg(world, 155, [w](OpCall& c) {  // OP_QUIT
+    if (w->hooks.raise_end_flag) w->hooks.raise_end_flag();
+    script::set_engine_string(c.state, "escape_scr", "quit");
+    return script::kOpContinue;
+  });
+}
+
+void register_object_ops(WorldState& world) {
+  WorldState* w = &world;
+  reg(world, 65, [w](OpCall& c) {  // OP_SET_REGION
+    if (GameObject* object = own_object(c)) set_object_region(*w, *object, c.str(0));
+    return script::kOpContinue;
+  });
+  reg(world, 66, [w](OpCall& c) {  // OP_SET_PICTURE
+    GameObject* object = own_object(c);
+    char file[kNameSize];
+    if (!resolve_name(*w, c.str(0), file)) {
+      core::log_printf(1, "Cannot find picture name %s in object %s.\n", safe(c.str(0)), c.object_name());
+      c.fail = true;
+      return script::kOpContinue;
+    }
+    if (!object || !w->screen) return script::kOpContinue;
+    if (object->picture) hide_object(*w, *w->screen, *object);
+    object->picture = add_picture_sprite(*w, *w->screen, file, object->depth);
+    update_home(*w, *object);
+    return script::kOpContinue;
+  });
+  reg(world, 67, [w](OpCall& c) {  // OP_SET_ANIMATION
+    GameObject* object = own_object(c);
+    char file[kNameSize];
+    if (!resolve_name(*w, c.str(0), file)) {
+      core::log_printf(1, "Cannot find animation name %s in object %s.\n", safe(c.str(0)), c.object_name());
+      c.fail = true;
+      return script::kOpContinue;
+    }
+    if (!object || !w->screen) return script::kOpContinue;
+    if (object->animation || object->picture) hide_object(*w, *w->screen, *object);
+    c.process.cycles = 0;
+    c.process.phase_var = -2;
+    c.process.loop = 1;
+    c.process.speed = 100;
+    if (w->hooks.start_animation) {
+      // The animation runs for ever, owned by the object rather than by this process.
+      object->animation = w->hooks.start_animation(*w->screen, c.process, file, object->depth);
+    } else {
+      core::log_printf(1, "Animations are not available: %s in object %s.\n", file, c.object_name());
+    }
+    update_home(*w, *object);
+    return script::kOpContinue;
+  });
+  reg(world, 68, [w](OpCall& c) {  // OP_SET_OWN_DEPTH
+    GameObject* object = own_object(c);
+    if (!object) return script::kOpContinue;
+    object->depth = c.args[0];
+    if (object->picture && w->screen) set_sprite_depth(*w, *w->screen, *object->picture, object->depth);
+    return script::kOpContinue;
+  });
+  reg(world, 69, [w](OpCall& c) {  // OP_MAKE_BACKGROUND
+    if (GameObject* object = own_object(c)) {
+      object->depth = w->view_h;
+      object->is_background = 1;
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 70, [w](OpCall& c) {  // OP_SET_TEXT
+    if (GameObject* object = own_object(c)) {
+      set_object_text(*w, *object, c.str(0));
+      refresh_label(*w, *object);
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 79, [w](OpCall& c) {  // OP_SET_OBJECT_TEXT
+    const char* name = c.str(0);
+    const char* text = c.str(1);
+    if (GameObject* object = find_object(w->screen, name)) {
+      if (set_object_text(*w, *object, text) > 0) refresh_label(*w, *object);
+    } else {
+      if (!script::record_is_object(c.state, name)) {
+        core::log_printf(1, "Object %s does not exist.\n", safe(name));
+        return script::kOpContinue;
+      }
+      if (!text_exists(*w, text)) {
+        core::log_printf(1, "Text %s does not exist.\n", safe(text));
+        return script::kOpContinue;
+      }
+    }
+    set_object_text_patch(*w, name, text);
+    return script::kOpContinue;
+  });
+  reg(world, 80, [w](OpCall& c) {  // OP_SET_OBJECT_REGION
+    const char* name = c.str(0);
+    const char* region = c.str(1);
+    if (GameObject* object = find_object(w->screen, name)) {
+      set_object_region(*w, *object, region);
+    } else {
+      if (!script::record_is_object(c.state, name)) {
+        core::log_printf(1, "Object %s does not exist.\n", safe(name));
+        return script::kOpContinue;
+      }
+      if (!region_exists(*w, region)) {
+        core::log_printf(1, "Region %s does not exist.\n", safe(region));
+        return script::kOpContinue;
+      }
+    }
+    set_object_region_patch(*w, name, region);
+    return script::kOpContinue;
+  });
+  reg(world, 162, [w](OpCall& c) {  // OP_MOVE_OBJECT
+    const char* name = c.own(0);
+    GameObject* object = named_object(*w, c, name);
+    Screen* screen = w->screen;
+    if (!screen) return script::kOpContinue;
+    int x = c.args[1], y = c.args[2];
+    int r;
+    if (object && object->is_background == 1 && !screen->scrollable) {
+      r = move_object(*w, *screen, object, x, y, true);
+      scroll_to(*w, *screen, screen->scroll_x, screen->scroll_y);
+    } else {
+      if (object && object->parallax != 0) {
+        object->parallax_x = x;
+        object->parallax_y = y;
+        if (object->parallax == -100) {
+          x += screen->scroll_x;
+          y += screen->scroll_y;
+        } else {
+          x -= screen->scroll_x * object->parallax / 100;
+          y -= screen->scroll_y * object->parallax / 100;
+        }
+      }
+      r = move_object(*w, *screen, object, x, y, true);
+    }
+    if (r == -1) core::log_printf(1, "Object %s is not in the scene.\n", safe(name));
+    return script::kOpContinue;
+  });
+  reg(world, 163, [w](OpCall& c) {  // OP_SET_REGION_OFFSET
+    if (GameObject* object = named_object(*w, c, c.own(0))) {
+      object->region_dx = c.args[1];
+      object->region_dy = c.args[2];
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 149, [w](OpCall& c) { query(*w, c, Query::kHomeX, "Object %s was not found.\n"); return script::kOpContinue; });
+  reg(world, 150, [w](OpCall& c) { query(*w, c, Query::kHomeY, "Object %s is not found.\n"); return script::kOpContinue; });
+  reg(world, 151, [w](OpCall& c) { query(*w, c, Query::kX, "Object %s is not found.\n"); return script::kOpContinue; });
+  reg(world, 152, [w](OpCall& c) { query(*w, c, Query::kY, "Object %s is not found.\n"); return script::kOpContinue; });
+  reg(world, 192, [w](OpCall& c) { query(*w, c, Query::kWidth, "Object %s was not found.\n"); return script::kOpContinue; });
+  reg(world, 193, [w](OpCall& c) { query(*w, c, Query::kHeight, "Object %s was not found.\n"); return script::kOpContinue; });
+  reg(world, 180, [w](OpCall& c) {  // OP_GEN_REGION
+    GameObject* object = named_object(*w, c, c.str(0));
+    if (!object) {
+      core::log_printf(1, "Object %s not found for genregion\n", safe(c.str(0)));
+      return script::kOpContinue;
+    }
+    const script::Process& p = c.process;
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d,%d %d", p.x, p.y, p.x, p.y + p.h, p.x + p.w, p.y + p.h,
+                  p.x + p.w, p.y, p.x + p.w / 2, p.y + p.h / 2);
+    std::string error;
+    if (Region* region = parse_region_text(text, error)) {
+      free_region(object->region);
+      object->region = region;
+    } else {
+      core::log_printf(1, "Cannot build region for %s: %s\n", object->script.name, error.c_str());
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 181, [w](OpCall& c) {  // OP_CROP
+    GameObject* object = named_object(*w, c, c.str(0));
+    Screen* screen = w->screen;
+    c.result = -1;
+    if (!object || !screen) {
+      core::log_printf(1, "Object %s was not found.\n", safe(c.str(0)));
+      return script::kOpContinue;
+    }
+    const script::Process& p = c.process;
+    if (p.resource != -1) {
+      SceneItem* cell = add_resource_sprite(*w, *screen, p, object->depth, object->script.name);
+      if (!cell) return script::kOpContinue;
+      if (object->picture || object->animation) hide_object(*w, *screen, *object);
+      object->picture = cell;
+      update_home(*w, *object);
+      c.result = 1;
+      return script::kOpContinue;
+    }
+    if (!object->picture) {
+      core::log_printf(1, "Object %s is not in the scene.\n", object->script.name);
+      return script::kOpContinue;
+    }
+    SceneItem& item = *object->picture;
+    if (item.drawn) add_item_rect(*screen, item, item.name);
+    crop_picture(item, p.x, p.y, p.w, p.h);
+    item.pending_rect = add_item_rect(*screen, item, item.name);
+    item.drawn = 0;
+    c.result = 1;
+    return script::kOpContinue;
+  });
+  reg(world, 187, [](OpCall& c) {  // OP_SET_PARALLAX
+    if (GameObject* object = own_object(c)) object->parallax = c.args[0];
+    return script::kOpContinue;
+  });
+  reg(world, 189, [w](OpCall& c) {  // OP_SET_DIALOG_VISIBLE
+    GameObject* object = named_object(*w, c, c.str(0));
+    if (!object) core::log_printf(1, "Object %s is not found.\n", safe(c.str(0)));
+    else object->special_only = c.args[1] > 0 ? 1 : 0;
+    return script::kOpContinue;
+  });
+  reg(world, 194, [w](OpCall& c) {  // OP_ROTATE
+    GameObject* object = named_object(*w, c, c.str(0));
+    if (!object) core::log_printf(1, "Object %s was not found.\n", safe(c.str(0)));
+    else if (!object->picture || !w->screen) core::log_printf(1, "Object %s is not in the scene.\n", safe(c.str(0)));
+    else rotate_object_picture(*w, *object, *w->screen, c.args[1]);
+    return script::kOpContinue;
+  });
+  reg(world, 223, [w](OpCall& c) {  // OP_OBJECT_FADE
+    const char* name = c.own(0);
+    int density = c.args[1];
+    if (density < kFadeMin || density > kFadeMax) {
+      core::log_printf(1, "Fade density for %s is out of range (-500,100).\n", safe(name));
+      return script::kOpContinue;
+    }
+    GameObject* object = named_object(*w, c, name);
+    if (!object) {
+      core::log_printf(1, "Object %s was not found.\n", safe(name));
+      return script::kOpContinue;
+    }
+    SceneItem* item = object->picture;
+    if (!item && object->animation && w->hooks.animation_sprite) item = w->hooks.animation_sprite(object->animation);
+    if (!item && !object->animation && w->hooks.first_process_animation_sprite)
+      item = w->hooks.first_process_animation_sprite(c.process);
+    if (!item) {
+      core::log_printf(1, "Object %s is not in the scene.\n", safe(name));
+      return script::kOpContinue;
+    }
+    item->fade = density;
+    if (item->drawn && w->screen) add_item_rect(*w->screen, *item, item->name);
+    return script::kOpContinue;
+  });
+  reg(world, 228, [](OpCall& c) {  // OP_SET_LIGHT
+    script::ScriptObject* object = c.process.object;
+    if (!object) return script::kOpContinue;
+    const script::Process& p = c.process;
+    object->light_on = 1;
+    object->light_colour = c.args[0];
+    object->light_radius = c.args[1];
+    object->light_x = p.x;
+    object->light_y = p.y;
+    object->light_depth = p.depth;
+    object->light_divisor = p.w ? p.w : 100;
+    object->light_multiplier = p.h ? p.h : 100;
+    return script::kOpContinue;
+  });
+  reg(world, 230, [w](OpCall& c) {  // OP_HIDE_OBJECT
+    GameObject* object = named_object(*w, c, c.own(0));
+    if (!object) core::log_printf(1, "Object %s was not found.\n", safe(c.own(0)));
+    else if (w->screen) hide_object(*w, *w->screen, *object);
+    return script::kOpContinue;
+  });
+  reg(world, 185, [w](OpCall& c) {  // OP_SHOW_TEXT
+    const char* name = c.str(0);
+    const char* text_name = c.str(1);
+    GameObject* object = find_object(w->screen, name);
+    if (!object) {
+      core::log_printf(1, "Object %s was not found in current screen.\n", safe(name));
+      return script::kOpContinue;
+    }
+    if (object->picture && object->relative_move == 0) {
+      core::log_printf(1, "Cannot set object %s as font picture.\n", safe(name));
+      return script::kOpContinue;
+    }
+    std::vector<std::uint8_t> text;
+    if (!text_name || !w->data.texts.open() || !w->data.texts.fetch(text_name, text)) {
+      core::log_printf(1, "Text %s does not exist.\n", safe(text_name));
+      return script::kOpContinue;
+    }
+    text.push_back(0);
+    object->relative_move = c.args[2];
+    if (!w->hooks.make_text_sprite) {
+      core::log_printf(1, "Fonts are not available for text %s of object %s.\n", text_name, name);
+      return script::kOpContinue;
+    }
+    if (object->picture) remove_sprite(*w, *w->screen, object->picture);
+    object->picture = w->hooks.make_text_sprite(*w->screen, reinterpret_cast<const char*>(text.data()), object->last_x,
+                                                object->last_y, c.args[2]);
+    return script::kOpContinue;
+  });
+}
+
+void register_screen_settings(WorldState& world) {
+  WorldState* w = &world;
+  reg(world, 71, [w](OpCall& c) {  // OP_SET_SCALE
+    if (w->screen) {
+      w->screen->scale_near = c.args[0];
+      w->screen->scale_far = c.args[1];
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 72, [w](OpCall& c) {  // OP_SET_WALK_REGION
+    if (w->screen) set_screen_region(*w, *w->screen, c.str(0));
+    return script::kOpContinue;
+  });
+  reg(world, 81, [w](OpCall& c) {  // OP_SET_SCREEN_REGION
+    const char* screen_name = c.str(0);
+    const char* region = c.str(1);
+    if (w->screen && screen_name && strcasecmp(screen_name, w->screen->name) == 0) {
+      if (set_screen_region(*w, *w->screen, region) > 0) set_screen_region_patch(*w, screen_name, region);
+      return script::kOpContinue;
+    }
+    if (refuse_while_patching(*w, c)) return script::kOpContinue;
+    if (!script::record_is_screen(c.state, screen_name)) {
+      core::log_printf(1, "Object %s does not exist in %s.\n", safe(screen_name), c.object_name());
+      return script::kOpContinue;
+    }
+    if (!region_exists(*w, region)) {
+      core::log_printf(1, "Region %s does not exist in %s.\n", safe(region), c.object_name());
+      return script::kOpContinue;
+    }
+    set_screen_region_patch(*w, screen_name, region);
+    return script::kOpContinue;
+  });
+  auto palette_file = [w](OpCall& c, char* file) {
+    if (resolve_name(*w, c.str(0), file)) return true;
+    if (c.process.object) core::log_printf(1, "Cannot find palette name %s in object %s.\n", safe(c.str(0)), c.object_name());
+    else core::log_printf(1, "Cannot find palette name %s.\n", safe(c.str(0)));
+    return false;
+  };
+  reg(world, 99, [w, palette_file](OpCall& c) {  // OP_SET_PALETTE
+    if (w->bits != 8) return script::kOpContinue;
+    char file[kNameSize];
+    if (!palette_file(c, file) || !w->screen || !w->hooks.read_palette) return script::kOpContinue;
+    if (w->hooks.read_palette(file, w->screen->palette)) {
+      std::memcpy(w->palette, w->screen->palette, kPaletteSize);
+      if (w->hooks.palette_to_send) w->hooks.palette_to_send();
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 100, [w, palette_file](OpCall& c) {  // OP_LOAD_PALETTE
+    char file[kNameSize];
+    if (!palette_file(c, file)) return script::kOpContinue;
+    std::uint8_t read[kPaletteSize];
+    bool ok = w->hooks.read_palette && w->hooks.read_palette(file, read);
+    core::log_printf(ok ? 4 : 2, "read_pal: %d\n", ok ? 0 : -1);
+    if (!ok) return script::kOpContinue;
+    script::adjust_palette(w->palette, read, script::get_engine_int(c.state, "gfx_bright"),
+                           script::get_engine_int(c.state, "gfx_contrast"), w->bits == 8);
+    if (w->hooks.send_palette_now) w->hooks.send_palette_now();
+    return script::kOpContinue;
+  });
+  reg(world, 101, [w](OpCall&) {  // OP_SCENE_OFF
+    w->scene_on = false;
+    if (w->screen && w->screen->hover_label) remove_sprite(*w, *w->screen, w->screen->hover_label);
+    return script::kOpContinue;
+  });
+  reg(world, 104, [w](OpCall&) {  // OP_SCENE_ON
+    w->scene_on = true;
+    return script::kOpContinue;
+  });
+  reg(world, 102, [w](OpCall&) {  // OP_CLEAR_SCREEN
+    if (w->hooks.clear_screen) w->hooks.clear_screen();
+    if (w->screen) add_rect(*w->screen, 0, 0, w->view_w, w->view_h, "clear screen");
+    if (w->hooks.force_full_redraw) w->hooks.force_full_redraw();
+    return script::kOpContinue;
+  });
+  reg(world, 105, [w](OpCall& c) {  // OP_SET_DEFAULT_CURSOR
+    char file[kNameSize];
+    if (!resolve_name(*w, c.str(0), file)) {
+      core::log_printf(1, "Cannot find mouse picture name %s.\n", safe(c.str(0)));
+      return script::kOpContinue;
+    }
+    if (w->screen) std::memcpy(w->screen->cursor_picture, file, kNameSize);
+    if (w->hooks.set_default_cursor) w->hooks.set_default_cursor(file);
+    return script::kOpContinue;
+  });
+  reg(world, 148, [w](OpCall& c) {  // OP_IS_SCREEN
+    const char* name = c.str(0);
+    c.result = name && w->screen && strcasecmp(name, w->screen->name) == 0 ? 1 : 0;
+    return script::kOpContinue;
+  });
+  reg(world, 188, [w](OpCall& c) {  // OP_RESTRICT
+    w->restricted = c.args[0] > 0;
+    return script::kOpContinue;
+  });
+  reg(world, 215, [w](OpCall& c) {  // OP_SET_RAIN
+    int density = c.args[0], speed = c.args[1];
+    if (speed < 0 || speed > 100) {
+      core::log_printf(1, "Rain speed density change must be in (0, 100)\n");
+    } else if (density < 0 || density > 100) {
+      core::log_printf(1, "Rain density must be in (0, 100)\n");
+    } else {
+      w->rain_density = density;
+      w->rain_speed = speed;
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 220, [w](OpCall& c) {  // OP_SET_SHADOW
+    w->shadow_level = c.args[0];
+    return script::kOpContinue;
+  });
+  reg(world, 227, [w](OpCall& c) {  // OP_SCREEN_FADE
+    int density = c.args[0];
+    if (density < kFadeMin || density > kFadeMax) {
+      core::log_printf(1, "Screen fade density is out of range (-500,100).\n");
+    } else if (w->screen) {
+      w->screen->fade_density = density;
+    }
+    return script::kOpContinue;
+  });
+  reg(world, 236, [w](OpCall& c) {  // OP_SET_BACKGROUND_SIZE
+    char file[kNameSize];
+    if (!resolve_name(*w, c.str(0), file)) {
+      core::log_printf(1, "Cannot find picture name %s in object %s.\n", safe(c.str(0)), c.object_name());
+      c.fail = true;
+      return script::kOpContinue;
+    }
+    if (w->screen) set_world_from_background(*w, *w->screen, file);
+    return script::kOpContinue;
+  });
+}
+
+}  // namespace
+
+void register_screen_ops(WorldState& world) {
+  if (!world.script) return;
+  register_request_ops(world);
+  register_object_ops(world);
+  register_screen_settings(world);
+}
+
+}  // namespace vexa::world

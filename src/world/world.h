@@ -1,0 +1,190 @@
+// The world as scripts see it: the WorldState that holds the current screen, the pending
+// screen request and the databases the screens read and patch, the hooks through which the
+// other subsystems take part, and the screen change and object life cycle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/options.h"
+#include "script/script.h"
+#include "world/region.h"
+#include "world/screen.h"
+
+namespace vexa::world {
+
+// One database as the world sees it: fetch, store and delete records by name. An empty
+// `fetch` means the database is not open.
+struct RecordStore {
+  std::function<bool(const char* name, std::vector<std::uint8_t>& record)> fetch;
+  std::function<bool(const char* name, const std::vector<std::uint8_t>& record)> store;
+  std::function<bool(const char* name)> remove;
+  bool open() const { return static_cast<bool>(fetch); }
+};
+
+// The data set's roles and patch.adb. Texts and file names are handed over unscrambled.
+struct DataSet {
+  RecordStore texts;   // "texts.adb"
+  RecordStore fnames;  // "fnames.adb"
+  RecordStore regions; // "regions.adb"
+  RecordStore patch;   // "patch.adb"; writes do nothing while it is not open
+  // Closes patch.adb and creates a new, empty one; false when that fails.
+  std::function<bool()> recreate_patch;
+};
+
+// What the world needs of the subsystems around it. Every hook may stay empty; the world then
+// behaves neutrally (no picture loads, no cursor, no character). Whole-run lifetime.
+struct WorldHooks {
+  // Pictures (graphics): loads, crops and packs a picture file into a malloc'd pixel block;
+  // 0 on success.
+  std::function<int(const char* file, PictureDesc& out)> load_picture;
+  std::function<bool(const char* file, int& width, int& height)> picture_size;
+  std::function<const PictureDesc*(int number)> resource_picture;
+  std::function<void(SceneItem& item)> release_surface;
+  std::function<void(SceneItem& item)> make_surface;
+  std::function<void()> clear_compositor_screen_state;
+  std::function<void()> clear_screen_black;
+  std::function<void()> clear_screen;
+  std::function<void()> force_full_redraw;
+  // Text pictures (fonts): a text sprite at (x, y) of the given placement kind; none when no font.
+  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> make_text_sprite;
+  std::function<bool()> font_loaded;
+  // Draws a zero-terminated text with the built-in 8-pixel font into a 1-bit bitmap.
+  std::function<void(std::uint8_t* bits, int width, int height, const char* text)> draw_8px_text;
+  std::function<void(int x, int y, const char* text)> overlay_text;
+
+  // Animations (animation layer).
+  std::function<void(Screen& screen, Animation* animation)> remove_animation;
+  std::function<SceneItem*(Animation* animation)> animation_sprite;
+  // Current frame position and the box (union of frames) with its offset.
+  std::function<bool(const Animation* animation, int& x, int& y, int& box_x, int& box_y, int& box_w, int& box_h)>
+      animation_geometry;
+  std::function<void(Animation* animation, int offset_x, int offset_y)> set_animation_offset;
+  std::function<bool(const Animation* animation)> animation_preloaded;
+  std::function<Animation*(Screen& screen, script::Process& process, const char* file, int depth)> start_animation;
+  std::function<SceneItem*(script::Process& process)> first_process_animation_sprite;
+  std::function<void(Screen& screen)> free_screen_animations;  // "Anim list" and "Snd list"
+  std::function<void()> music_enter_screen;
+
+  // Mouse cursor.
+  std::function<bool(const GameObject& object)> is_current_cursor;
+  std::function<void()> restore_default_cursor;
+  std::function<void(GameObject& object)> free_object_cursor;
+  std::function<void(int dx, int dy)> move_mouse_world;
+  std::function<void()> redraw_cursor;
+  std::function<void(int& x, int& y)> mouse_world_position;
+  std::function<bool()> mouse_hidden;
+  std::function<const char*()> default_cursor_name;
+  std::function<void(const char* name)> set_default_cursor;
+  std::function<void()> show_default_cursor;
+  std::function<bool()> cursor_is_default;
+  std::function<GameObject*()> held_object;
+  std::function<void(Screen& screen, GameObject& object, const char* name)> set_object_cursor;
+
+  // Main character.
+  std::function<void(int& x, int& y, int& dir, int& shown)> character_snapshot;
+  std::function<bool()> character_shown;
+  std::function<void(int mode)> character_leave_screen;   // halt; 0 remove, 1/2 hide
+  std::function<void(Screen& screen)> character_enter_screen;  // shown without a sprite: add it
+  std::function<void(int x, int y, int dir)> place_character;  // show and set
+  // The character's object when the point hits an opaque pixel of its frame; depth out.
+  std::function<GameObject*(int x, int y, int& depth)> character_hit;
+
+  // Interaction.
+  std::function<void()> close_mouse_areas;
+  std::function<const char*()> return_held_to_inventory;  // name of the object put back, or none
+  std::function<void(const char* name)> hold_from_inventory;
+  std::function<bool()> dialog_running;
+  std::function<void()> end_dialog;
+  std::function<bool(int x, int y)> tell_tick;  // true while a spoken text or menu is shown
+  std::function<bool()> inventory_open;
+  std::function<GameObject*(int x, int y)> inventory_hit;
+  std::function<bool(const char* name)> in_inventory;
+  std::function<void()> clear_inventory;
+  std::function<void(int code, const script::Request& request, script::Process& process)> other_request;
+  std::function<void()> clear_input_queue;
+  std::function<bool()> spoken_text_shown;
+  std::function<void()> raise_end_flag;
+  // Palettes (graphics): reads a palette file's 256 RGB entries; false when it cannot.
+  std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
+  std::function<void()> palette_to_send;
+  std::function<void()> send_palette_now;
+  // Tells the main loop that a screen is pending (the name is also kept in WorldState).
+  std::function<void(const char* name)> screen_requested;
+};
+
+constexpr int kEntryNormal = 0;
+constexpr int kEntryFresh = 1;
+constexpr int kEntryBack = 2;
+constexpr const char* kNewGameScreen = "new_game_tmp_screen";
+
+struct WorldState {
+  // --- Whole run ---
+  script::ScriptState* script = nullptr;
+  core::Options options;
+  int view_w = 640, view_h = 480, bits = 8;
+  bool wide_work_surface = false;
+  DataSet data;
+  WorldHooks hooks;
+  ListSizes list_sizes;
+  std::uint8_t own_palette[kPaletteSize] = {};
+  std::uint8_t* palette = own_palette;  // the current display palette; the engine may point it at its own
+  std::uint8_t* bw_work_area = nullptr;  // the one-bit overlay, 6 x view width by 4 x view height bits
+  bool verbose = false;
+
+  // --- One game ---
+  int write_patch_on_leave = 0;
+
+  // --- Per screen change ---
+  Screen* screen = nullptr;        // the current screen, none before the first load
+  std::intptr_t screen_serial = 0;  // id of the current screen for the process table
+  bool screen_pending = false;
+  char pending_screen[kNameSize] = {};
+  int entry_mode = kEntryNormal;
+  char patching[kNameSize] = {};   // screen whose patch is being applied, empty otherwise
+  bool scene_on = true;
+  bool restricted = false;
+  int shadow_level = 0;
+  int rain_density = 0, rain_speed = 0;
+};
+
+std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,
+                                             int view_h, int bits);
+
+// Registers the screen and object instructions and fills the script hooks the world serves
+// (remove_object, carry_out_request, set_pending_screen, user_action_blocked, load_trap_region).
+void install_world(WorldState& world);
+void register_screen_ops(WorldState& world);
+
+// --- Screen change ---
+int load_screen(WorldState& world, const char* name, int write_patch);
+void request_screen(WorldState& world, const char* name, int mode);
+void return_to_previous_screen(WorldState& world);
+void back_to_game(WorldState& world);
+// One pass of the frame tick's screen change: while a screen is pending, end the processes of
+// the current screen and load the pending one. Returns how many loads ran.
+int perform_screen_change(WorldState& world);
+// The frame tick's end_screen_processes step.
+void end_screen_processes(WorldState& world);
+
+// --- Object life cycle ---
+GameObject* add_object(WorldState& world, const char* name, Screen& screen, int run_init, int count);
+GameObject* add_clone(WorldState& world, const char* name, Screen& screen, int run_init, int count,
+                      const char* record);
+int remove_object_by_name(WorldState& world, const script::ScriptObject* caller, const char* name, Screen& screen);
+int release_object(WorldState& world, const script::ScriptObject* caller, GameObject* object, Screen& screen);
+void new_game(WorldState& world);
+// Frees an object that removed itself once none of its processes is left (process-table hook).
+void free_removed_object(WorldState& world, script::ScriptObject& object);
+// Carries out requests 8, 9 and 13 here and hands the others to hooks.other_request.
+void carry_out_request(WorldState& world, int code, const script::Request& request, script::Process& process);
+
+// The game object under a point (mode 0 mouse, 8 trap regions, 9 walk sounds).
+GameObject* find_hovered(WorldState& world, int x, int y, Screen* screen, int mode);
+
+// Object held by a ScriptObject's host pointer, when it belongs to the world.
+GameObject* host_object(script::ScriptObject* object);
+
+}  // namespace vexa::world

@@ -1,0 +1,172 @@
+// Test fixture for screens and objects: a fresh script machine and world, in-memory databases
+// for objects, texts, file names, regions and patch.adb, assembled test games and a captured log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "script/assembler.h"
+#include "script/script.h"
+#include "world/patch.h"
+#include "world/world.h"
+
+namespace vexa::world::test {
+
+inline std::string lower(const char* s) {
+  std::string out = s ? s : "";
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A database held in memory, names compared ignoring case.
+struct MemoryDb {
+  std::map<std::string, std::vector<std::uint8_t>> records;
+  RecordStore store() {
+    RecordStore s;
+    s.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
+      auto it = records.find(lower(name));
+      if (it == records.end()) return false;
+      out = it->second;
+      return true;
+    };
+    s.store = [this](const char* name, const std::vector<std::uint8_t>& record) {
+      records[lower(name)] = record;
+      return true;
+    };
+    s.remove = [this](const char* name) { return records.erase(lower(name)) > 0; };
+    return s;
+  }
+  void put(const std::string& name, const std::string& text) {
+    records[lower(name.c_str())] = std::vector<std::uint8_t>(text.begin(), text.end());
+  }
+};
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::reset_log();
+    core::throw_on_fatal();
+    log_ = open_memstream(&log_buffer_, &log_size_);
+    core::attach_log_stream(log_, true);
+    core::log_state().loglevel = 5;
+    script_ = script::make_script_state();
+    script_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
+      auto it = objects_.find(lower(name));
+      if (it == objects_.end()) return false;
+      out = it->second;
+      return true;
+    };
+    core::Options options;
+    options.videomem = 0;
+    world_ = make_world_state(script_.get(), options, 640, 480, 8);
+    world_->data.texts = texts_.store();
+    world_->data.fnames = fnames_.store();
+    world_->data.regions = regions_.store();
+    world_->data.patch = patch_.store();
+    world_->data.recreate_patch = [this] {
+      patch_.records.clear();
+      return true;
+    };
+    install_world(*world_);
+  }
+
+  void TearDown() override {
+    if (world_->screen) free_screen(*world_, world_->screen);
+    core::detach_log();
+    std::free(log_buffer_);
+  }
+
+  std::string log_text() {
+    std::fflush(log_);
+    return std::string(log_buffer_, log_size_);
+  }
+  int log_count(const std::string& text) {
+    const std::string all = log_text();
+    int n = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  void add_record(const std::string& name, const std::string& source) {
+    std::vector<std::uint8_t> record;
+    std::string error;
+    ASSERT_TRUE(script::assemble_source(source, name + ".vasm", record, error)) << error;
+    objects_[lower(name.c_str())] = record;
+  }
+  // An object whose main code only ends.
+  void add_plain(const std::string& name) { add_record(name, "end\n"); }
+
+  // Requests a screen and runs the screen change as the frame tick does.
+  void go(const char* name, int mode = kEntryNormal) {
+    request_screen(*world_, name, mode);
+    perform_screen_change(*world_);
+  }
+  // Frame ticks: the screen change, then the scheduler.
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      perform_screen_change(*world_);
+      script::schedule(*script_);
+    }
+  }
+
+  Screen& screen() { return *world_->screen; }
+  GameObject* object(const char* name) { return find_object(world_->screen, name); }
+  int var(const char* name) {
+    int index = script::find_var(script_->vars, name);
+    return index < 0 ? -999999 : script::var_by_index(script_->vars, index);
+  }
+  // Names of the current screen's objects in list order, "name:count" ("name:count-" when not present).
+  std::string objects_text() {
+    std::string out;
+    core::list_for_each<GameObject>(&screen().objects, [&](GameObject* o) {
+      if (!out.empty()) out += " ";
+      out += std::string(o->script.name) + ":" + std::to_string(o->ref_count) + (o->script.present ? "" : "-");
+    });
+    return out;
+  }
+  ScreenPatch patch_of(const char* screen_name) {
+    ScreenPatch patch;
+    EXPECT_TRUE(read_screen_patch(*world_, screen_name, patch)) << screen_name;
+    return patch;
+  }
+  std::string entries_text(const ScreenPatch& patch) {
+    std::string out;
+    for (const auto& e : patch.entries) {
+      if (!out.empty()) out += " ";
+      out += std::string(e.name) + ":" + std::to_string(e.count);
+    }
+    return out;
+  }
+
+  std::FILE* log_ = nullptr;
+  char* log_buffer_ = nullptr;
+  std::size_t log_size_ = 0;
+  std::unique_ptr<script::ScriptState> script_;
+  std::unique_ptr<WorldState> world_;
+  std::map<std::string, std::vector<std::uint8_t>> objects_;
+  MemoryDb texts_, fnames_, regions_, patch_;
+};
+
+// A picture of w x h 8-bit pixels numbered 1, 2, 3 ... row by row, in a malloc'd block.
+inline PictureDesc numbered_picture(int w, int h, int x = 0, int y = 0) {
+  PictureDesc p;
+  p.width = w;
+  p.height = h;
+  p.depth = 8;
+  p.x = x;
+  p.y = y;
+  p.pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * h));
+  for (int i = 0; i < w * h; ++i) p.pixels[i] = static_cast<std::uint8_t>(i + 1);
+  return p;
+}
+
+}  // namespace vexa::world::test
