@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMaxCodeLength = 32767;  // code_length is a signed 16-bit field
 
-enum class Tok { kWord, kNumber, kString, kColon, kComma };
+enum class Tok { kWord, kNumber, kBadNumber, kString, kColon, kComma };
 
 struct Token {
   Tok kind;
@@ -141,8 +141,8 @@ class Assembler {
         const std::size_t digits = (word[0] == '-' || word[0] == '+') ? 1 : 0;
         const bool hex = word.size() > digits + 1 && word[digits] == '0' && (word[digits + 1] == 'x' || word[digits + 1] == 'X');
         long long v = std::strtoll(word.c_str(), &end, hex ? 16 : 10);
-        if (*end || errno) return fail("bad number '" + word + "'");
-        out.push_back({Tok::kNumber, word, v});
+        // Kept as text: hex byte lists read it as such, everything else reports it.
+        out.push_back({*end || errno ? Tok::kBadNumber : Tok::kNumber, word, v});
         i = j;
         continue;
       }
@@ -202,6 +202,7 @@ class Assembler {
     }
     if (at + 1 < t.size()) return fail("unexpected '" + t[at + 1].text + "' after the operand");
     const Token& k = t[at];
+    if (k.kind == Tok::kBadNumber) return fail("bad number '" + k.text + "'");
     if (k.kind == Tok::kNumber) v = {Value::kNumber, k.number, ""};
     else if (k.kind == Tok::kString) v = {Value::kString, 0, k.text};
     else if (k.kind == Tok::kWord) v = {Value::kLabel, 0, k.text};
@@ -212,6 +213,7 @@ class Assembler {
   bool hex_bytes(const std::vector<Token>& t, std::size_t at, std::vector<std::uint8_t>& out) {
     for (; at < t.size(); ++at) {
       if (t[at].kind == Tok::kComma) continue;
+      if (t[at].kind == Tok::kString || t[at].kind == Tok::kColon) return fail("bad hex byte '" + t[at].text + "'");
       std::string h = t[at].text;
       if (h.size() % 2 || h.empty()) return fail("hex bytes come in pairs of digits: '" + h + "'");
       for (std::size_t i = 0; i < h.size(); i += 2) {
@@ -224,6 +226,7 @@ class Assembler {
   }
 
   bool number_arg(const std::vector<Token>& t, long long& v, long long lo, long long hi) {
+    if (t.size() == 2 && t[1].kind == Tok::kBadNumber) return fail("bad number '" + t[1].text + "'");
     if (t.size() != 2 || t[1].kind != Tok::kNumber) return fail(t[0].text + " takes one number");
     if (t[1].number < lo || t[1].number > hi) return fail(t[0].text + " value out of range");
     v = t[1].number;
@@ -260,6 +263,7 @@ class Assembler {
       std::vector<std::uint8_t> bytes;
       for (std::size_t i = 1; i < t.size(); ++i) {
         if (t[i].kind == Tok::kComma) continue;
+        if (t[i].kind == Tok::kBadNumber) return fail("bad number '" + t[i].text + "'");
         if (t[i].kind != Tok::kNumber || t[i].number < -128 || t[i].number > 255)
           return fail(".byte takes numbers from -128 to 255");
         bytes.push_back(static_cast<std::uint8_t>(t[i].number));

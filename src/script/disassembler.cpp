@@ -81,7 +81,7 @@ std::string raw_form(const std::vector<std::uint8_t>& record) {
   if (read_i16(r)) out += ".reserved " + std::to_string(read_i16(r)) + "\n";
   for (int i = 0; i < l1; i += 32) out += ".first_block " + hex(r + kRecordHeaderSize + i, std::min(32, l1 - i)) + "\n";
   if (r[6] != 1) out += ".has_code " + std::to_string(r[6]) + "\n";
-  if (l2 > 0) out += ".code " + hex(r + kRecordHeaderSize + l1, l2) + "\n";
+  out += ".code " + hex(r + kRecordHeaderSize + l1, l2) + "\n";  // also for an empty code block
   return out;
 }
 

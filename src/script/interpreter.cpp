@@ -123,7 +123,8 @@ std::int32_t read_var(ScriptState& state, const ScriptObject* object, std::int32
 void write_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number, std::int32_t value) {
   const char* name = string_of(state, object, string_number);
   if (!name) {
-    core::log_printf(1, "Missing variable name %d in object %s\n", string_number, object ? object->name : "(none)");
+    if (!state.error)  // a broken table entry has been reported already
+      core::log_printf(1, "Missing variable name %d in object %s\n", string_number, object ? object->name : "(none)");
     return;
   }
   int index = find_var(state.vars, name);

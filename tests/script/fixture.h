@@ -1,0 +1,102 @@
+// Test fixture for the script machine: a fresh ScriptState, an in-memory objects database fed
+// by assembled snippets, and a captured log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "script/assembler.h"
+#include "script/script.h"
+
+namespace vexa::script::test {
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::reset_log();
+    core::throw_on_fatal();
+    log_ = open_memstream(&log_buffer_, &log_size_);
+    core::attach_log_stream(log_, true);
+    core::log_state().loglevel = 5;
+    state_ = make_script_state();
+    state_->current_screen = 1;
+    state_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
+      for (auto& [key, record] : records_)
+        if (compare_names(key.c_str(), name) == 0) {
+          out = record;
+          return true;
+        }
+      return false;
+    };
+  }
+
+  void TearDown() override {
+    for (auto& object : objects_) free_object_code(*object);
+    core::detach_log();
+    std::free(log_buffer_);
+  }
+
+  std::string log_text() {
+    std::fflush(log_);
+    return std::string(log_buffer_, log_size_);
+  }
+
+  // Count of occurrences of `text` in the log.
+  int log_count(const std::string& text) {
+    const std::string all = log_text();
+    int n = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  // Assembles a source into the objects database under `name`.
+  void add_record(const std::string& name, const std::string& source) {
+    std::vector<std::uint8_t> record;
+    std::string error;
+    ASSERT_TRUE(assemble_source(source, name + ".vasm", record, error)) << error;
+    records_[name] = record;
+  }
+
+  ScriptObject& make_object(const std::string& name) {
+    objects_.push_back(std::make_unique<ScriptObject>());
+    ScriptObject& object = *objects_.back();
+    std::memset(&object, 0, sizeof(object));
+    std::snprintf(object.name, sizeof(object.name), "%s", name.c_str());
+    return object;
+  }
+
+  // Assembles the source as object `name`, loads it and runs its main code once.
+  ScriptObject& load(const std::string& name, const std::string& source, int run_init = 1) {
+    add_record(name, source);
+    ScriptObject& object = make_object(name);
+    EXPECT_EQ(load_object_code(*state_, object, name.c_str(), run_init), 1) << log_text();
+    return object;
+  }
+
+  // Value of a global variable, or the sentinel when it does not exist.
+  std::int32_t var(const char* name, std::int32_t absent = -999999) {
+    int index = find_var(state_->vars, name);
+    return index >= 0 ? state_->vars.entries[index].value : absent;
+  }
+
+  Process* process_of(const ScriptObject& object, std::int32_t entry = 0) {
+    return find_running(*state_, &object, entry);
+  }
+
+  std::unique_ptr<ScriptState> state_;
+  std::map<std::string, std::vector<std::uint8_t>> records_;
+  std::vector<std::unique_ptr<ScriptObject>> objects_;
+  std::FILE* log_ = nullptr;
+  char* log_buffer_ = nullptr;
+  std::size_t log_size_ = 0;
+};
+
+}  // namespace vexa::script::test
