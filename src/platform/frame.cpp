@@ -143,10 +143,10 @@ void frame_present_slow(FrameBuffers& f, const Rect* rects, int count, int origi
   const int ox = normalise_origin(origin_x, w), oy = normalise_origin(origin_y, h);
   for (int i = 0; i < count; ++i) {
     const Rect& r = rects[i];
-    for (long long y = r.y; y < static_cast<long long>(r.y) + r.h; ++y) {
-      if (y < 0 || y >= h) continue;
-      for (long long x = r.x; x < static_cast<long long>(r.x) + r.w; ++x) {
-        if (x < 0 || x >= w) continue;
+    const long long y_end = std::min<long long>(static_cast<long long>(r.y) + r.h, h);
+    const long long x_end = std::min<long long>(static_cast<long long>(r.x) + r.w, w);
+    for (long long y = std::max(r.y, 0); y < y_end; ++y) {
+      for (long long x = std::max(r.x, 0); x < x_end; ++x) {
         long long sx = (x + ox) % w, sy = (y + oy) % h;
         for (int b = 0; b < bpp; ++b)
           f.front[(y * w + x) * bpp + b] = f.work[(sy * w + sx) * bpp + b];

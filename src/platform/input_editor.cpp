@@ -35,6 +35,8 @@ void editor_event(InputState& in, const QueuedEvent& event, void*) {
   while (editor_read(in, c)) {
     if (c == 0) {
       editor_read(in, c);  // the scan code of a key without a character: ignored
+      put_caret(ed);
+      ed.first_key = false;
       continue;
     }
     if (c == 27 || c == 13) {
