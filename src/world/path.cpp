@@ -23,6 +23,7 @@ struct Crossing {
 
 struct CrossingTable {
   int count = 0;
+  bool dropped = false;  // a crossing did not fit
   Crossing entries[kMaxCrossings];
 };
 
@@ -44,7 +45,10 @@ void enter_crossing(CrossingTable& table, int x, int y, double d, const PolygonR
       hi = mid;
     }
   }
-  if (table.count == kMaxCrossings) return;
+  if (table.count == kMaxCrossings) {
+    table.dropped = true;
+    return;
+  }
   std::memmove(&table.entries[lo + 1], &table.entries[lo], sizeof(Crossing) * static_cast<std::size_t>(table.count - lo));
   table.entries[lo] = Crossing{x, y, round_half64(d), polygon, edge, 1};
   ++table.count;
@@ -74,6 +78,23 @@ void collect_crossings(CrossingTable& table, Point a, Point b, const Region& reg
       enter_crossing(table, x, y, ex * ex + ey * ey, polygon, i);
     }
   }
+}
+
+// With A or B lying on an edge, that edge gives a crossing at the end point although the
+// segment never leaves there: the first pixel from the end point toward the other one is
+// inside. Returns the index of such an entry, or -1.
+int endpoint_on_border(const CrossingTable& table, Point a, Point b, const Region& region) {
+  for (int i = 0; i < table.count; ++i) {
+    const Point x{table.entries[i].x, table.entries[i].y};
+    if (!(x == a) && !(x == b)) continue;
+    const Point other = x == a ? b : a;
+    LineStepper stepper;
+    line_stepper_init(stepper, other.x - x.x, other.y - x.y);
+    std::int32_t px = x.x, py = x.y;
+    line_step(stepper, px, py);
+    if (region_contains(px, py, region) > 0) return i;
+  }
+  return -1;
 }
 
 Point corner(const PolygonRef& polygon, int i) { return Point{polygon.x(i), polygon.y(i)}; }
@@ -133,6 +154,13 @@ void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bo
 
   CrossingTable table;
   collect_crossings(table, a, b, region);
+  if (table.dropped) {
+    // Pairing exits with entries is only sound with every crossing known; a way built from a
+    // partial table could cut through walls.
+    core::log_printf(0, "Way from %d,%d to %d,%d crosses more than %d edges.\n", ax, ay, bx, by, kMaxCrossings);
+    way.count = 0;
+    return;
+  }
 
   if (table.count & 1) {
     int doubles = 0, last_double = -1;
@@ -143,10 +171,13 @@ void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bo
       }
     }
     const Point only{table.entries[0].x, table.entries[0].y};
+    int grazing = -1;
     if (doubles == 1) {
       remove_crossing(table, last_double);
     } else if (table.count == 1 && (only == a || only == b)) {
       remove_crossing(table, 0);
+    } else if ((grazing = endpoint_on_border(table, a, b, region)) >= 0) {
+      remove_crossing(table, grazing);
     } else {
       core::log_printf(0, "Moving from %d,%d to %d,%d\n", ax, ay, bx, by);
       core::log_printf(0, "NumCrossings:%d\n", table.count);

@@ -112,6 +112,35 @@ bool segment_leaves_region(Point p, Point q, const Region& region) {
   return false;
 }
 
+namespace {
+
+long long cross(Point o, Point a, Point b) {
+  return static_cast<long long>(a.x - o.x) * (b.y - o.y) - static_cast<long long>(a.y - o.y) * (b.x - o.x);
+}
+
+// True when P-Q crosses some edge properly: the edge's ends lie strictly on both sides of P-Q
+// and P, Q strictly on both sides of the edge. Such a shortcut certainly walks outside; the
+// tolerant tests above can miss it when P or Q lies near an edge it runs almost parallel to.
+bool crosses_edge_properly(Point p, Point q, const Region& region) {
+  std::size_t offset = 0;
+  int index = 0;
+  PolygonRef polygon;
+  while (next_polygon(region, offset, index, polygon)) {
+    for (int i = 0; i < polygon.count; ++i) {
+      const int j = i + 1 < polygon.count ? i + 1 : 0;
+      const Point s{polygon.x(i), polygon.y(i)}, e{polygon.x(j), polygon.y(j)};
+      const long long s1 = cross(p, q, s), s2 = cross(p, q, e);
+      if ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) {
+        const long long t1 = cross(s, e, p), t2 = cross(s, e, q);
+        if ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void straighten(Way& way, const Region& region) {
   bool removed = true;
   while (removed && way.count >= 3) {
@@ -121,10 +150,11 @@ void straighten(Way& way, const Region& region) {
     int ia = 0, ib = 1;
     for (int ic = 2; ic < way.count; ++ic) {
       const Point a = way.points[ia], b = way.points[ib], c = way.points[ic];
-      const bool drop = squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
+      const bool drop = (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
                         on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) ||
                         on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
-                        (heads_inside(a, b, c, region) && heads_inside(c, b, a, region) && !segment_leaves_region(a, c, region));
+                        (heads_inside(a, b, c, region) && heads_inside(c, b, a, region) && !segment_leaves_region(a, c, region))) &&
+                        !crosses_edge_properly(a, c, region);
       if (drop) {
         keep[ib] = false;
         removed = true;

@@ -79,8 +79,9 @@ inline double border_distance(double x, double y, const Region& region) {
 }
 
 // Empty when the segment stays inside (or within `tolerance` pixels of the border), else a
-// description of the first point found outside.
-inline std::string segment_outside(Point p, Point q, const Region& region, double tolerance = 1.5) {
+// description of the first point found outside. Way corners are nudged by a pixel and the
+// straightening merges points less than 2 pixels apart, so a corner may be cut by 2 pixels.
+inline std::string segment_outside(Point p, Point q, const Region& region, double tolerance = 2.5) {
   const double length = std::hypot(q.x - p.x, q.y - p.y);
   const int samples = static_cast<int>(length * 4) + 1;
   for (int i = 0; i <= samples; ++i) {
