@@ -26,7 +26,7 @@ void prepare_object(GameObject& object, const char* name, std::int32_t kind) {
   std::memset(static_cast<void*>(&object), 0, sizeof(GameObject));
   object.next = links.next;
   object.prev = links.prev;
-  copy_name(object.script.name, name);
+  copy_name_field(object.script.name, name);
   object.script.strings = -1;
   object.kind = kind;
   object.depth = kDefaultObjectDepth;

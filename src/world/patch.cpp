@@ -27,7 +27,7 @@ void put_i16(std::uint8_t* p, std::int16_t v) {
 }
 std::int16_t get_i16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); }
 
-void put_name(std::uint8_t* p, const char* name) { copy_name(reinterpret_cast<char*>(p), name); }
+void put_name(std::uint8_t* p, const char* name) { copy_name_field(reinterpret_cast<char*>(p), name); }
 void get_name(char* out, const std::uint8_t* p) {
   std::memcpy(out, p, kNameSize - 1);
   out[kNameSize - 1] = '\0';
@@ -176,15 +176,15 @@ void write_screen_patch(WorldState& world, Screen& screen) {
   patch.char_dir = dir;
   patch.char_shown = shown;
   const char* cursor = world.hooks.default_cursor_name ? world.hooks.default_cursor_name() : screen.cursor_picture;
-  copy_name(patch.cursor, cursor ? cursor : "");
-  copy_name(patch.previous, screen.previous);
+  copy_name_field(patch.cursor, cursor ? cursor : "");
+  copy_name_field(patch.previous, screen.previous);
   std::memcpy(patch.palette, world.palette, kPaletteSize);
   patch.entries.clear();
   core::list_for_each<GameObject>(&screen.objects, [&](GameObject* object) {
     if (object->ref_count <= 0 || (object->script.flags & (script::kFlagClone | script::kFlagInInventory))) return;
     ScreenPatch::Entry entry{};
     entry.count = object->ref_count;
-    copy_name(entry.name, object->script.name);
+    copy_name_field(entry.name, object->script.name);
     patch.entries.push_back(entry);
   });
   store_patch(world, screen.name, encode_screen_patch(patch));
@@ -201,16 +201,16 @@ bool screen_patch_state(WorldState& world, const char* screen_name, bool& first_
 void apply_screen_patch(WorldState& world, Screen& screen) {
   ScreenPatch patch;
   if (!read_screen_patch(world, screen.name, patch)) return;
-  copy_name(world.patching, screen.name);
+  copy_name_field(world.patching, screen.name);
   if (patch.region[0]) set_screen_region(world, screen, patch.region);
   screen.char_x = patch.char_x;
   screen.char_y = patch.char_y;
   screen.char_dir = patch.char_dir;
   screen.char_pos_valid = patch.char_shown;
   screen.load_mode = patch.load_mode;
-  copy_name(screen.cursor_picture, patch.cursor);
+  copy_name_field(screen.cursor_picture, patch.cursor);
   std::memcpy(screen.palette, patch.palette, kPaletteSize);
-  if (patch.previous[0]) copy_name(screen.previous, patch.previous);
+  if (patch.previous[0]) copy_name_field(screen.previous, patch.previous);
   for (const auto& entry : patch.entries) {
     if (entry.count <= 0) {
       GameObject* object = find_object(&screen, entry.name);
@@ -238,7 +238,7 @@ int set_screen_region(WorldState& world, Screen& screen, const char* region_name
 int set_screen_region_patch(WorldState& world, const char* screen_name, const char* region_name) {
   if (!world.data.patch.open()) return 0;
   ScreenPatch patch = screen_record_or_empty(world, screen_name);
-  copy_name(patch.region, region_name);
+  copy_name_field(patch.region, region_name);
   return store_patch(world, screen_name, encode_screen_patch(patch)) ? 1 : 0;
 }
 
@@ -250,7 +250,7 @@ int add_object_to_screen_patch(WorldState& world, const char* object_name, const
   } else {
     ScreenPatch::Entry added{};
     added.count = 1;
-    copy_name(added.name, object_name);
+    copy_name_field(added.name, object_name);
     patch.entries.push_back(added);
   }
   return store_patch(world, screen_name, encode_screen_patch(patch)) ? 1 : 0;
@@ -271,7 +271,7 @@ int remove_object_from_screen_patch(WorldState& world, const char* object_name, 
     if (only_if_listed) return 0;
     ScreenPatch::Entry removed{};
     removed.count = -1;
-    copy_name(removed.name, object_name);
+    copy_name_field(removed.name, object_name);
     patch.entries.push_back(removed);
   }
   return store_patch(world, screen_name, encode_screen_patch(patch)) ? 1 : 0;
@@ -303,14 +303,14 @@ void apply_object_patch(WorldState& world, GameObject& object) {
 int set_object_text_patch(WorldState& world, const char* object_name, const char* text_name) {
   if (!world.data.patch.open()) return 0;
   ObjectPatch patch = object_record_or_empty(world, object_name);
-  copy_name(patch.text, text_name);
+  copy_name_field(patch.text, text_name);
   return store_patch(world, object_name, encode_object_patch(patch)) ? 1 : 0;
 }
 
 int set_object_region_patch(WorldState& world, const char* object_name, const char* region_name) {
   if (!world.data.patch.open()) return 0;
   ObjectPatch patch = object_record_or_empty(world, object_name);
-  copy_name(patch.region, region_name);
+  copy_name_field(patch.region, region_name);
   return store_patch(world, object_name, encode_object_patch(patch)) ? 1 : 0;
 }
 

@@ -48,8 +48,8 @@ Screen* create_screen(WorldState& world, const char* name, const char* previous)
   core::list_init(&screen->sounds, core::kListDynamic, "Snd list", world.list_sizes.sound_item, kSoundCapacity,
                   nullptr);
   core::list_init(&screen->rects, core::kListDynamic, "Rect list", sizeof(DirtyRect), kRectCapacity, nullptr);
-  copy_name(screen->name, name);
-  if (previous) copy_name(screen->previous, previous);
+  copy_name_field(screen->name, name);
+  if (previous) copy_name_field(screen->previous, previous);
   screen->view_w = world.view_w;
   screen->view_h = world.view_h;
   screen->walk_region = nullptr;
@@ -132,7 +132,7 @@ DirtyRect* add_rect(Screen& screen, int x, int y, int w, int h, const char* labe
   rect->y = y;
   rect->w = w;
   rect->h = h;
-  copy_name(rect->label, label);
+  copy_name_field(rect->label, label);
   return rect;
 }
 
@@ -175,7 +175,7 @@ SceneItem* add_sprite(WorldState& world, Screen& screen, const PictureDesc& pict
   item->crop_y = 0;
   item->crop_w = picture.width;
   item->crop_h = picture.height;
-  copy_name(item->name, name);
+  copy_name_field(item->name, name);
   item->owner_animation = owner_animation;
   item->drawn = 0;
   item->fade = 0;
@@ -390,7 +390,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
     picture.pixels = bits;
     picture.kind = kPictureLabel;
     label = add_sprite(world, screen, picture, kOverlayDepth, nullptr, "obj text", true);
-    if (label) copy_name(label->name, text);  // the label text is what decides whether it stays
+    if (label) copy_name_field(label->name, text);  // the label text is what decides whether it stays
   }
   screen.hover_label = label;
   screen.label_object = label ? screen.hover_object : nullptr;

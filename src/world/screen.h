@@ -112,7 +112,7 @@ struct GameObject : core::ListItem {
 const char* object_name(const GameObject& object);
 
 // Copies a name into a 32-byte field: at most 31 characters, the rest zero.
-inline void copy_name(char* out, const char* name) {
+inline void copy_name_field(char* out, const char* name) {
   std::memset(out, 0, kNameSize);
   if (name) std::memcpy(out, name, strnlen(name, kNameSize - 1));
 }

@@ -72,8 +72,8 @@ GameObject* host_object(script::ScriptObject* object) {
 
 void request_screen(WorldState& world, const char* name, int mode) {
   char copy[kNameSize];
-  copy_name(copy, name);
-  copy_name(world.pending_screen, copy);
+  copy_name_field(copy, name);
+  copy_name_field(world.pending_screen, copy);
   world.screen_pending = true;
   world.entry_mode = mode;
   if (world.hooks.screen_requested) world.hooks.screen_requested(world.pending_screen);
@@ -87,7 +87,7 @@ void return_to_previous_screen(WorldState& world) {
     return;
   }
   char name[kNameSize];
-  copy_name(name, screen->previous);
+  copy_name_field(name, screen->previous);
   screen->previous[0] = '\0';
   request_screen(world, name, kEntryBack);
 }
@@ -96,7 +96,7 @@ void back_to_game(WorldState& world) {
   return_to_previous_screen(world);
   if (!world.screen_pending) return;
   char name[kNameSize];
-  copy_name(name, world.pending_screen);
+  copy_name_field(name, world.pending_screen);
   world.screen_pending = false;
   world.pending_screen[0] = '\0';
   end_screen_processes(world);
@@ -113,7 +113,7 @@ int perform_screen_change(WorldState& world) {
     int write_patch = world.write_patch_on_leave;
     world.write_patch_on_leave = 1;
     char name[kNameSize];
-    copy_name(name, world.pending_screen);
+    copy_name_field(name, world.pending_screen);
     world.screen_pending = false;
     world.pending_screen[0] = '\0';
     end_screen_processes(world);
@@ -141,13 +141,13 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
     }
     if (hooks.held_object && hooks.held_object() && hooks.return_held_to_inventory) {
       const char* put_back = hooks.return_held_to_inventory();
-      if (put_back) copy_name(held, put_back);
+      if (put_back) copy_name_field(held, put_back);
     }
     if (write_patch) write_screen_patch(world, *old);
     if (hooks.character_shown && hooks.character_shown() && hooks.character_leave_screen)
       hooks.character_leave_screen(mode);
     if (hooks.move_mouse_world) hooks.move_mouse_world(-old->scroll_x, -old->scroll_y);
-    copy_name(old_name, old->name);
+    copy_name_field(old_name, old->name);
     free_screen(world, old);
   }
   Screen* screen = create_screen(world, name, old_name);
@@ -300,7 +300,7 @@ void new_game(WorldState& world) {
   if (world.data.recreate_patch && !world.data.recreate_patch()) core::fatal_error("Cannot create DB patch.adb.\n");
   if (state) script::clear_vars(state->vars);
   if (world.hooks.clear_inventory) world.hooks.clear_inventory();
-  if (world.screen) copy_name(world.screen->name, kNewGameScreen);
+  if (world.screen) copy_name_field(world.screen->name, kNewGameScreen);
   if (state && world.screen) {
     const char* init = script::get_engine_string(*state, "init_resources");
     if (init && init[0]) add_object(world, init, *world.screen, 1, 1);
