@@ -208,12 +208,31 @@ void frame_to_rgb(const FrameBuffers& f, std::vector<std::uint8_t>& rgb) {
 }
 
 void frame_rect_to_xrgb(const FrameBuffers& f, const Rect& r, std::uint8_t* dst, int dst_pitch) {
+  const int bpp = f.info.bytes_per_pixel;
   for (int y = 0; y < r.h; ++y) {
-    const std::uint8_t* src = &f.front[static_cast<std::size_t>(r.y + y) * f.pitch + r.x];
+    const std::uint8_t* src = &f.front[static_cast<std::size_t>(r.y + y) * f.pitch + r.x * bpp];
     std::uint8_t* out = dst + static_cast<std::size_t>(y) * dst_pitch;
-    for (int x = 0; x < r.w; ++x, out += 4) {
-      const std::uint8_t* c = f.palette + src[x] * 3;
-      out[0] = c[2], out[1] = c[1], out[2] = c[0], out[3] = 0xFF;
+    if (bpp == 1) {
+      for (int x = 0; x < r.w; ++x, out += 4) {
+        const std::uint8_t* c = f.palette + src[x] * 3;
+        out[0] = c[2], out[1] = c[1], out[2] = c[0], out[3] = 0xFF;
+      }
+    } else if (bpp == 2) {
+      // The expansion of pixel_rgb with shifts straight into B, G, R, X words.
+      const bool g6 = f.info.green_6bit;
+      for (int x = 0; x < r.w; ++x, out += 4) {
+        const std::uint32_t v = src[2 * x] | (src[2 * x + 1] << 8);
+        const std::uint32_t w = g6 ? ((v & 0xF800u) << 8) | ((v & 0x07E0u) << 5) | ((v & 0x1Fu) << 3)
+                                   : ((v & 0x7C00u) << 9) | ((v & 0x03E0u) << 6) | ((v & 0x1Fu) << 3);
+        out[0] = static_cast<std::uint8_t>(w), out[1] = static_cast<std::uint8_t>(w >> 8);
+        out[2] = static_cast<std::uint8_t>(w >> 16), out[3] = 0xFF;
+      }
+    } else {
+      for (int x = 0; x < r.w; ++x, out += 4) {
+        std::uint8_t rgb[3];
+        pixel_rgb(f, src + x * bpp, rgb);
+        out[0] = rgb[2], out[1] = rgb[1], out[2] = rgb[0], out[3] = 0xFF;
+      }
     }
   }
 }

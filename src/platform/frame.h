@@ -56,7 +56,8 @@ int darkness_colour_mod(int level);
 void pixel_rgb(const FrameBuffers& frame, const std::uint8_t* pixel, std::uint8_t rgb[3]);
 // The front frame as 24-bit RGB rows with the darkness applied.
 void frame_to_rgb(const FrameBuffers& frame, std::vector<std::uint8_t>& rgb);
-// A rectangle of the 8-bit front frame through the palette into 32-bit B, G, R, X pixels.
+// A rectangle of the front frame as 32-bit B, G, R, X pixels (8 bits through the palette,
+// 16 bits expanded like read-back), for displays that show every depth as 32 bits.
 void frame_rect_to_xrgb(const FrameBuffers& frame, const Rect& rect, std::uint8_t* dst,
                         int dst_pitch);
 

@@ -121,6 +121,28 @@ TEST(DisplayPixelLayouts, ReadBackAsTheirChannels) {
     std::vector<std::uint8_t> rgb;
     frame_to_rgb(f, rgb);
     EXPECT_EQ(rgb, (std::vector<std::uint8_t>{c.r, c.g, c.b})) << c.depth << " " << c.green_6bit;
+    std::uint8_t xrgb[4];  // what the SDL texture gets: blue, green, red, fourth byte
+    frame_rect_to_xrgb(f, {0, 0, 1, 1}, xrgb, 4);
+    EXPECT_EQ(std::vector<std::uint8_t>(xrgb, xrgb + 3), (std::vector<std::uint8_t>{c.b, c.g, c.r}));
+  }
+}
+
+TEST(DisplayPixelLayouts, SixteenBitUploadMatchesReadBackForEveryValue) {
+  for (bool g6 : {false, true}) {
+    FrameBuffers f;
+    ASSERT_TRUE(frame_init(f, 256, 256, 16, g6));
+    for (int v = 0; v < 65536; ++v) {
+      f.front[2 * v] = static_cast<std::uint8_t>(v);
+      f.front[2 * v + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    std::vector<std::uint8_t> rgb, xrgb(256 * 256 * 4);
+    frame_to_rgb(f, rgb);
+    frame_rect_to_xrgb(f, {0, 0, 256, 256}, xrgb.data(), 256 * 4);
+    for (int v = 0; v < 65536; ++v) {
+      ASSERT_EQ(xrgb[4 * v + 2], rgb[3 * v]) << v << " g6=" << g6;
+      ASSERT_EQ(xrgb[4 * v + 1], rgb[3 * v + 1]) << v << " g6=" << g6;
+      ASSERT_EQ(xrgb[4 * v + 0], rgb[3 * v + 2]) << v << " g6=" << g6;
+    }
   }
 }
 

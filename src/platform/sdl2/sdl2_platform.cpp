@@ -83,7 +83,7 @@ class Sdl2Platform : public Platform {
   DisplayConfig config_;
   FrameBuffers frame_;
   std::vector<Rect> changed_;
-  std::vector<std::uint8_t> staging_;  // 8-bit modes: rectangles through the palette
+  std::vector<std::uint8_t> staging_;  // 8 and 16 bits: rectangles converted to 32 bits
   std::deque<Event> pending_;          // further characters of one text event
   bool windowed_ = true;
   bool palette_dirty_ = false;
@@ -100,14 +100,11 @@ void Sdl2Platform::report(const char* step, bool with_box) {
   if (with_box) message_box("ERROR", text);
 }
 
-Uint32 texture_format(const DisplayInfo& info) {
-  if (info.depth == 16) return info.green_6bit ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-  return SDL_PIXELFORMAT_RGB888;  // 32 bits (B, G, R, X in memory) and 8 bits through the palette
-}
-
 bool Sdl2Platform::create_texture() {
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, texture_format(frame_.info), SDL_TEXTUREACCESS_STREAMING,
+  // Every depth is shown from a 32-bit texture (B, G, R, X in memory): 8 and 16 bits are
+  // converted per uploaded rectangle, so that rendering never converts the whole picture.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                frame_.info.width, frame_.info.height);
   if (!texture_) return false;
   SDL_SetTextureScaleMode(texture_, config_.linear_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -387,7 +384,7 @@ Surface Sdl2Platform::lock_work_area() {
 
 bool Sdl2Platform::upload(const Rect& r) {
   SDL_Rect dst{r.x, r.y, r.w, r.h};
-  if (frame_.info.depth == 8) {
+  if (frame_.info.depth != 32) {
     staging_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
     frame_rect_to_xrgb(frame_, r, staging_.data(), r.w * 4);
     return SDL_UpdateTexture(texture_, &dst, staging_.data(), r.w * 4) == 0;
