@@ -202,6 +202,20 @@ std::string structured_form(const std::vector<std::uint8_t>& record) {
       continue;
     }
     const OpInfo& info = op_info(in.opcode);
+    // A pushed name right before `on with`, `on trap` or `on key` is written as its argument.
+    if (in.opcode == OP_PUSH_STR8 && i + 1 < insns.size()) {
+      const Insn& next = insns[i + 1];
+      auto end = block_end.find(next.offset);
+      const bool named = next.opcode == OP_ON_WITH || next.opcode == OP_ON_TRAP || next.opcode == OP_ON_KEY;
+      const std::string name = string_operand(in.imm);
+      if (named && end != block_end.end() && (open.empty() || end->second <= open.back()) &&
+          !labels.count(next.offset) && name[0] == '"') {
+        out += pad + "on " + handler_word(next.opcode) + " " + name + "\n";
+        open.push_back(end->second);
+        ++i;
+        continue;
+      }
+    }
     if (in.opcode == OP_END && !open.empty() && open.back() == in.offset + 1) {
       open.pop_back();
       out += std::string(4 + 2 * open.size(), ' ') + "end\n";

@@ -174,6 +174,7 @@ void reset_params(Process& p) {
 }
 
 int run(ScriptState& state, Process& p) {
+  int executed = 0;  // instructions of this run, across restarts, for the message pump
 restart:
   state.error = kErrNone;
   state.pending_failure = 0;
@@ -183,7 +184,6 @@ restart:
     return kRunYield;
   }
   ScriptObject* object = p.object;
-  int executed = 0;
   for (;;) {
     if (state.error) {
       core::log_printf(1, "Error %d encountered at addr %04x in object '%s'\n", state.error, state.last_ip,

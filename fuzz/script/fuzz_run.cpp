@@ -1,0 +1,72 @@
+// Random bytes as an object record whose main code runs to its end or first yield, then a few
+// scheduler passes; every world instruction gets a handler that only resolves its strings.
+// Scripts may loop for ever by design, so a budget of pumps and world calls raises the stop flag.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/log.h"
+#include "script/script.h"
+
+using namespace vexa::script;
+
+namespace {
+constexpr long kBudget = 2000;
+struct Harness {  // reused across inputs: building a state is costly
+  std::unique_ptr<ScriptState> state;
+  long spent = 0;
+};
+Harness harness;
+
+void spend(ScriptState& s) {
+  if (++harness.spent > kBudget) s.stop = true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (!harness.state) {
+    vexa::core::throw_on_fatal();
+    harness.state = make_script_state();
+    ScriptState& s = *harness.state;
+    for (int op = 0; op < kOpcodeCount; ++op) {
+      if (!op_info(op).name) continue;
+      WorldOp inner = s.world_ops[op];
+      register_world_op(s, op, [inner](OpCall& c) {
+        spend(c.state);
+        if (inner) return inner(c);
+        for (int k = 0; k < op_info(c.opcode).argc; ++k) (void)c.str(k);
+        return kOpContinue;
+      });
+    }
+    s.hooks.pump_one_message = [&s] { spend(s); };
+  }
+  ScriptState& s = *harness.state;
+  harness.spent = 0;
+  free_all_processes(s);
+  clear_vars(s.vars);
+  s.stop = false;
+  s.curtain = Curtain{};
+  s.user_enabled = s.sysuser_enabled = 1;
+  // The record is the input behind a header that always matches its length.
+  std::vector<std::uint8_t> record = {0, 0, 0, 0, 0, 0, 1};
+  const std::size_t code = size > 32767 ? 32767 : size;
+  record[4] = static_cast<std::uint8_t>(code);
+  record[5] = static_cast<std::uint8_t>(code >> 8);
+  record.insert(record.end(), data, data + code);
+  s.hooks.fetch_object_record = [&record](const char*, std::vector<std::uint8_t>& out) {
+    out = record;
+    return true;
+  };
+  s.hooks.key_code = [](const char* name, std::int32_t& code) {
+    code = static_cast<std::int32_t>(std::strlen(name));
+    return code % 2 == 0;
+  };
+  ScriptObject object;
+  std::memset(&object, 0, sizeof(object));
+  std::strcpy(object.name, "fuzz");
+  load_object_code(s, object, "fuzz", 1);
+  for (int pass = 0; pass < 4; ++pass) schedule(s);
+  free_all_processes(s);
+  free_object_code(object);
+  return 0;
+}
