@@ -1,0 +1,132 @@
+// The effect instructions: a rain draw item, the screen's depth fog and scene filter (tint map)
+// pictures, and shade boxes. The fog and filter pictures are PictureDesc records owned by the
+// screen and freed with its media (free_screen_media).
+#include <cstdlib>
+#include <cstring>
+
+#include "core/log.h"
+#include "world/animation.h"
+#include "world/animation_internal.h"
+#include "world/world.h"
+
+namespace vexa::world {
+
+namespace {
+
+using script::OpCall;
+
+constexpr int kRainDepth = -1;
+constexpr int kKindCheckerboard = 2;
+constexpr int kKindFill = 5;
+constexpr int kKindRain = 7;
+constexpr int kKindDarkBox = 10;
+
+void reg(WorldState& world, int opcode, script::WorldOp op) {
+  if (world.script) script::register_world_op(*world.script, opcode, std::move(op));
+}
+
+void free_desc(void*& slot) {
+  if (!slot) return;
+  PictureDesc* picture = static_cast<PictureDesc*>(slot);
+  std::free(picture->pixels);
+  delete picture;
+  slot = nullptr;
+}
+
+// Loads a picture into a new PictureDesc; none when the file does not load.
+PictureDesc* load_desc(WorldState& world, const char* file) {
+  if (!world.hooks.load_picture) return nullptr;
+  PictureDesc loaded;
+  if (world.hooks.load_picture(file, loaded) != 0 || !loaded.pixels) return nullptr;
+  return new PictureDesc(loaded);
+}
+
+// The own object's area item (rain, shade box) in place of its picture.
+SceneItem* give_area_item(WorldState& world, Screen& screen, GameObject& object, const script::Process& p, int kind,
+                          int depth_field, int depth, const char* label) {
+  if (object.picture) remove_sprite(world, screen, object.picture);
+  PictureDesc d;
+  d.x = p.x;
+  d.y = p.y;
+  d.width = p.w;
+  d.height = p.h;
+  d.depth = depth_field;
+  d.kind = kind;
+  object.picture = add_sprite(world, screen, d, depth, nullptr, label);
+  return object.picture;
+}
+
+bool screen_has_rain(const Screen& screen) {
+  bool found = false;
+  core::list_for_each<SceneItem>(&screen.scene, [&](SceneItem* item) {
+    if (item->picture.kind == kKindRain) found = true;
+  });
+  return found;
+}
+
+// OP_SET_FOG and OP_SET_FILTER share their shape: drop the old picture, load the named one.
+int set_screen_picture(AnimationState& state, WorldState& world, OpCall& c, void*& slot, const char* what,
+                       const char* label) {
+  free_desc(slot);
+  const char* name = c.str(0);
+  if (name) {
+    char file[kNameSize];
+    if (!anim_detail::resolve_file(world, name, file)) {
+      core::log_printf(1, "Cannot find %s picture name %s.\n", what, name);
+      return -1;
+    }
+    PictureDesc* picture = load_desc(world, file);
+    if (!picture) {
+      core::log_printf(1, "Cannot find filename %s for %s picture %s.\n", file,
+                       std::strcmp(what, "fog") == 0 ? "fog" : "scene filter", name);
+      return -1;
+    }
+    slot = picture;
+  }
+  if (state.refresh_character) state.refresh_character(label);
+  return 1;
+}
+
+}  // namespace
+
+void register_anim_effect_ops(AnimationState& state, WorldState& world) {
+  AnimationState* a = &state;
+  WorldState* w = &world;
+  using script::kOpContinue;
+
+  reg(world, 204, [w](OpCall& c) {  // OP_RAIN_PICTURE
+    GameObject* object = host_object(c.process.object);
+    if (!object || !w->screen) return kOpContinue;
+    if (screen_has_rain(*w->screen)) {
+      core::log_printf(1, "Cannot insert second rain picture in (%s,%s).\n", w->screen->name, c.object_name());
+      return kOpContinue;
+    }
+    give_area_item(*w, *w->screen, *object, c.process, kKindRain, 0, kRainDepth, "rain");
+    return kOpContinue;
+  });
+  reg(world, 240, [w](OpCall& c) {  // OP_SHADE_BOX
+    GameObject* object = host_object(c.process.object);
+    if (!object || !w->screen) return kOpContinue;
+    int volume = c.process.volume;
+    int kind = volume == 100 ? kKindFill : (volume > 0 && volume < 100 ? kKindDarkBox : kKindCheckerboard);
+    give_area_item(*w, *w->screen, *object, c.process, kind, kind == kKindDarkBox ? volume : 0, object->depth, "shbox");
+    return kOpContinue;
+  });
+  reg(world, 205, [a, w](OpCall& c) {  // OP_SET_FOG
+    if (!w->screen) return kOpContinue;
+    c.result = set_screen_picture(*a, *w, c, w->screen->fog_picture, "fog", "fog on character");
+    if (w->screen->fog_picture) {
+      w->screen->fog_near = c.args[1];
+      w->screen->fog_far = c.args[2];
+    }
+    return kOpContinue;
+  });
+  reg(world, 229, [a, w](OpCall& c) {  // OP_SET_FILTER
+    if (!w->screen) return kOpContinue;
+    w->screen->filter_value = c.args[1];
+    c.result = set_screen_picture(*a, *w, c, w->screen->filter_picture, "scene_filter", "scene_filter on character");
+    return kOpContinue;
+  });
+}
+
+}  // namespace vexa::world

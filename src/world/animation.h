@@ -1,0 +1,205 @@
+// Animations and screen sounds: the entries of a screen's "Anim list" and "Snd list", created
+// from the starting process's parameters and advanced once per frame; the eleven walk-sound
+// groups, the one music entry that survives screen changes and the film's sound entry.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/item_list.h"
+#include "core/random.h"
+#include "graphics/picture.h"
+#include "script/script.h"
+#include "sound/sound.h"
+#include "world/screen.h"
+
+namespace vexa::graphics {
+struct GraphicsState;
+}
+namespace vexa::storage {
+struct Archives;
+}
+
+namespace vexa::world {
+
+struct WorldState;
+struct RecordStore;
+
+// Phase variable values with a meaning of their own.
+constexpr std::int32_t kPhaseWait = -1;    // no variable: the starting process waits for the end
+constexpr std::int32_t kPhaseNoWait = -2;  // no variable, nobody waits
+// Requests a script puts into a sample's phase variable; the sound tick carries them out.
+constexpr std::int32_t kPhasePlayBit = 2;
+constexpr std::int32_t kPhaseStopBit = 4;
+
+constexpr int kSoundGroupCount = 11;     // ids 0..10
+constexpr int kSoundGroupCapacity = 11;  // list capacity; at most 10 samples are used
+constexpr int kSoundGroupMax = 10;
+constexpr int kSampleLoadMode = 2;       // samples of scripts and groups load as effects
+constexpr int kMusicRecordSize = 72;
+
+struct Animation : core::ListItem {
+  Animation* ring_next;  // ring of the animations started by the same process
+  Animation* ring_prev;
+  graphics::AnimFrames file;
+  std::int32_t tick;  // ticks elapsed on the current frame
+  script::Process* owner;
+  SceneItem* sprite;  // none while delayed, preloaded or hidden
+  std::int32_t cycles, phase_var, loop, preload;
+  std::int32_t x_offset, y_offset;
+  std::int32_t random;
+  std::int32_t delay;  // start delay, then random pauses
+  std::int32_t depth;
+  std::int32_t paused;
+  std::int32_t stuck;  // the file could not advance; reported once
+  char name[kNameSize];
+};
+
+struct ScreenSound : core::ListItem {
+  ScreenSound* ring_next;  // ring of the samples started by the same process
+  ScreenSound* ring_prev;
+  sound::Sample sample;
+  int handle;  // mixing slot, -1 = none; the mixer clears it when the slot ends
+  std::int32_t cycles, random, periodic;
+  std::int32_t phase_var;
+  std::int32_t sample_volume;
+  std::int32_t preload;
+  std::int32_t delay;
+  script::Process* owner;
+  char name[kNameSize];
+  std::int32_t left_volume, right_volume;  // as set by the script, before sample_volume
+  std::int32_t listed;                     // 1 while linked into a "Snd list"
+};
+
+struct GroupSample : core::ListItem {
+  sound::Sample sample;
+  int handle;
+};
+
+// The media operations the animation layer needs from graphics and sound. Every hook may stay
+// empty: animations then fail to load and samples stay silent. make_media_hooks fills them.
+struct MediaHooks {
+  std::function<int(const char* file, graphics::AnimFrames& anim)> load_animation;  // 0 = loaded
+  std::function<int(graphics::AnimFrames& anim)> next_frame;  // new frame number, -1 when stuck
+  std::function<void(graphics::AnimFrames& anim)> free_animation;
+  std::function<int(const char* file, sound::Sample& sample, int mode)> load_sample;  // 0 = loaded
+  std::function<void(sound::Sample& sample)> release_sample;  // stops its slots, frees its data
+  std::function<int(sound::Sample& sample, int* handle)> play;  // slot or -1; writes *handle
+  std::function<void(int slot)> stop_slot;
+  std::function<void(int slot)> rewind_slot;
+  std::function<int(const int& handle)> read_handle;  // read under the mixer lock
+  std::function<bool()> sound_on;
+};
+
+// The hooks over the graphics loaders and the mixer (animation_media.cpp; links graphics and sound).
+MediaHooks make_media_hooks(graphics::GraphicsState& gs, sound::Mixer& mixer, storage::Archives& archives,
+                            bool normalize_sample);
+
+// State of the animation layer. Whole run, except the music entry (one game: stop_music at a
+// new game or a load) and the film entry (one film).
+struct AnimationState {
+  MediaHooks media;
+  core::Random* random = nullptr;  // the engine's generator; own_random when none is given
+  core::Random own_random;
+  int bits = 8;  // screen depth: what format the frames are drawn in
+  core::ItemList groups[kSoundGroupCount] = {};
+  bool groups_ready = false;
+  int step_volume = 100;  // volume of walking sounds
+  // Called when the fog or the scene filter changes ("fog on character", "scene_filter on character").
+  std::function<void(const char* label)> refresh_character;
+
+  ScreenSound music = {};
+  bool music_loaded = false;
+  core::ItemList* music_list = nullptr;  // the "Snd list" holding the music entry, or none
+  char music_file[kNameSize] = {};
+  char music_phase_name[kNameSize] = {};
+
+  ScreenSound film = {};
+  ScreenSound* film_sound = nullptr;
+};
+
+// Sets the list item sizes the screen layer uses for "Anim list" and "Snd list".
+void set_animation_list_sizes(ListSizes& sizes);
+core::Random& animation_random(AnimationState& state);
+
+// --- Animations ---
+// Preload check made by the starting instructions; false: nothing may start.
+bool preload_check(script::Process& process, const char* kind, const char* name);
+Animation* start_animation(AnimationState& state, WorldState& world, Screen& screen, const char* file, int depth,
+                           script::Process* process);
+Animation* add_animation(AnimationState& state, WorldState& world, Screen& screen, const graphics::AnimFrames& loaded,
+                         int depth, script::Process* process, const char* name = "animation");
+// Advances one frame; the file's result (the new frame number, -1 when it could not advance).
+int next_frame(AnimationState& state, WorldState& world, Screen& screen, Animation& animation);
+void remove_animation(AnimationState& state, WorldState& world, Screen& screen, Animation*& animation);
+void remove_animation_of(AnimationState& state, WorldState& world, Screen& screen, const graphics::AnimFrames& loaded);
+void animation_tick(AnimationState& state, WorldState& world, Screen& screen);
+// Geometry for the screen layer: current position (box + offset), the file's box, its size.
+bool animation_geometry(const Animation* animation, int& x, int& y, int& box_x, int& box_y, int& box_w, int& box_h);
+void set_animation_offset(Animation* animation, int offset_x, int offset_y);
+SceneItem* animation_sprite(Animation* animation);
+bool animation_preloaded(const Animation* animation);
+SceneItem* first_process_animation_sprite(script::Process& process);
+
+// --- Screen sounds ---
+ScreenSound* add_sound(AnimationState& state, WorldState& world, Screen& screen, const char* file,
+                       script::Process* process, int load_mode, const char* name);
+void remove_sound(AnimationState& state, Screen& screen, ScreenSound*& sound);
+void sound_tick(AnimationState& state, WorldState& world, Screen& screen);
+bool sound_playing(AnimationState& state, const ScreenSound& sound);
+
+// --- Phase-variable requests ---
+void play_preloaded_sound(AnimationState& state, WorldState& world, Screen& screen, int index);
+void stop_sound(AnimationState& state, WorldState& world, Screen& screen, int index);
+void show_preloaded_animation(AnimationState& state, WorldState& world, Screen& screen, int index);
+void step_preloaded_animation(AnimationState& state, WorldState& world, Screen& screen, int index);
+void drop_preloaded_animation(AnimationState& state, WorldState& world, Screen& screen, int index);
+void pause_animation(AnimationState& state, WorldState& world, Screen& screen, int index, int mode);
+// False when no sound carries that variable.
+bool set_sound_volume(AnimationState& state, WorldState& world, Screen& screen, int index, int volume, int pan);
+ScreenSound* find_sound_by_phase(Screen& screen, int index);
+
+// --- Process and screen life ---
+// Removes the animations and samples a process started (its rings); the process-table hook.
+void release_process_media(AnimationState& state, WorldState& world, Screen* screen, script::Process& process);
+// Frees every animation and sound of a screen that is being freed, and its fog and filter
+// pictures; the music entry only leaves the list.
+void free_screen_media(AnimationState& state, WorldState& world, Screen& screen);
+
+// --- Sound groups ---
+void init_sound_groups(AnimationState& state);
+void free_sound_groups(AnimationState& state);
+// 1 added, 0 refused (message logged).
+int add_to_sound_group(AnimationState& state, WorldState& world, int id, const char* name);
+void clear_sound_group(AnimationState& state, int id);
+void play_sound_group(AnimationState& state, int id, int left_volume, int right_volume);
+int sound_group_size(const AnimationState& state, int id);
+
+// --- Music ---
+void music_enter_screen(AnimationState& state, WorldState& world, Screen& screen);
+void stop_music(AnimationState& state);
+bool save_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name);
+bool load_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name);
+
+// --- Film sound ---
+// Plays a loaded sample (the film's track or a separate file) as the film sound at a volume.
+bool start_film_sound(AnimationState& state, const sound::Sample& sample, int volume);
+bool start_film_sound_file(AnimationState& state, const char* file, int volume);
+bool film_sound_playing(AnimationState& state);
+void rewind_film_sound(AnimationState& state);
+void stop_film_sound(AnimationState& state);
+
+// Volume split by pan (-100..100): the left and right volumes of a sample.
+void pan_volumes(int volume, int pan, std::int32_t& left, std::int32_t& right);
+
+// --- Instructions ---
+// Registers the animation, sample, group, volume and CD instructions and the effect
+// instructions (rain item, fog, scene filter, shade box).
+struct CdControl {
+  std::function<void(int track)> play;
+  std::function<void()> stop, pause, resume;
+};
+void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd = {});
+
+}  // namespace vexa::world

@@ -1,0 +1,79 @@
+// Helpers the animation, screen-sound and instruction files share: the per-process rings,
+// phase-variable access and variable names for messages.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "world/animation.h"
+#include "world/world.h"
+
+namespace vexa::world::anim_detail {
+
+// Joins `item` to the ring whose entry point the process keeps in `head`.
+template <class T>
+void ring_join(void*& head, T* item) {
+  T* first = static_cast<T*>(head);
+  if (!first) {
+    item->ring_next = item->ring_prev = item;
+    head = item;
+    return;
+  }
+  item->ring_next = first;
+  item->ring_prev = first->ring_prev;
+  first->ring_prev->ring_next = item;
+  first->ring_prev = item;
+}
+
+template <class T>
+void ring_leave(void*& head, T* item) {
+  if (!item->ring_next) return;
+  if (item->ring_next == item) {
+    if (head == item) head = nullptr;
+  } else {
+    if (head == item) head = item->ring_next;
+    item->ring_prev->ring_next = item->ring_next;
+    item->ring_next->ring_prev = item->ring_prev;
+  }
+  item->ring_next = item->ring_prev = nullptr;
+}
+
+// Phase variables are global script variables by index; negative indexes read 0 and write nothing.
+inline std::int32_t read_phase(const WorldState& world, int index) {
+  return world.script && index >= 0 ? script::var_by_index(world.script->vars, index) : 0;
+}
+inline void write_phase(WorldState& world, int index, std::int32_t value) {
+  if (world.script && index >= 0) script::set_var_by_index(world.script->vars, index, value);
+}
+inline const char* var_name(const WorldState& world, int index) {
+  if (!world.script || index < 0 || index >= world.script->vars.count) return "";
+  return world.script->vars.entries[index].name;
+}
+
+inline void copy_name(char* dst, const char* src) {
+  int i = 0;
+  for (; src && src[i] && i < kNameSize - 1; ++i) dst[i] = src[i];
+  dst[i] = '\0';
+}
+
+// The file name a logical name stands for in the names database; false when it has none.
+inline bool resolve_file(WorldState& world, const char* name, char* file) {
+  file[0] = '\0';
+  std::vector<std::uint8_t> record;
+  if (!name || !world.data.fnames.open() || !world.data.fnames.fetch(name, record)) return false;
+  std::size_t n = 0;
+  while (n < record.size() && n < static_cast<std::size_t>(kNameSize - 1) && record[n]) ++n;
+  std::memcpy(file, record.data(), n);
+  file[n] = '\0';
+  return n > 0;
+}
+
+// Wakes a process that waits for an item that ended; the process table runs it after the tick.
+inline void release_waiter(script::Process* owner) {
+  if (owner && owner->state == script::PS_PASSIVE) {
+    owner->state = script::PS_ACTIVE;
+    owner->resumed = 1;
+  }
+}
+
+}  // namespace vexa::world::anim_detail
