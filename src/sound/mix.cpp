@@ -45,33 +45,38 @@ long long source_index(long long k, int rate, int channels) {
 
 // The fast adders: whole units of output at a time, one per rate mapping; Unity skips the
 // multiply when the gain equals the divisor. They return the source bytes they consumed.
-template <bool Unity>
+// Div is the divisor when it is known at compile time (0: take it from the gains), so that
+// the common divisions become multiplications.
+template <bool Unity, int Div>
 inline int term(int value, int gain, int divisor) {
   if constexpr (Unity) {
     (void)gain;
     (void)divisor;
     return value;
+  } else if constexpr (Div != 0) {
+    (void)divisor;
+    return value * gain / Div;
   } else {
     return scale(value, gain, divisor);
   }
 }
 
-template <bool UnityL, bool UnityR>
+template <bool UnityL, bool UnityR, int Div>
 int add_units(std::uint8_t* out, int out_bytes, const std::uint8_t* src, int src_bytes, int rate, int channels,
               const MixGains& g) {
   int gl = g.left, gr = g.right, d = g.divisor;
   if (rate == kRate44) {  // 4 source bytes -> 4 output bytes
     int units = std::min(out_bytes, src_bytes) / 4;
     for (int i = 0; i < units; ++i, out += 4, src += 4) {
-      add16(out, term<UnityL>(load16(src), gl, d));
-      add16(out + 2, term<UnityR>(load16(src + 2), gr, d));
+      add16(out, term<UnityL, Div>(load16(src), gl, d));
+      add16(out + 2, term<UnityR, Div>(load16(src + 2), gr, d));
     }
     return units * 4;
   }
   if (rate == kRate22 && channels == 2) {  // 4 source bytes -> 8 output bytes
     int units = std::min(out_bytes / 8, src_bytes / 4);
     for (int i = 0; i < units; ++i, out += 8, src += 4) {
-      int l = term<UnityL>(load16(src), gl, d), r = term<UnityR>(load16(src + 2), gr, d);
+      int l = term<UnityL, Div>(load16(src), gl, d), r = term<UnityR, Div>(load16(src + 2), gr, d);
       add16(out, l);
       add16(out + 2, r);
       add16(out + 4, l);
@@ -83,8 +88,8 @@ int add_units(std::uint8_t* out, int out_bytes, const std::uint8_t* src, int src
     int units = std::min(out_bytes / 4, src_bytes / 2);
     for (int i = 0; i < units; ++i, out += 4, src += 2) {
       int s = load16(src);
-      add16(out, term<UnityL>(s, gl, d));
-      add16(out + 2, term<UnityR>(s, gr, d));
+      add16(out, term<UnityL, Div>(s, gl, d));
+      add16(out + 2, term<UnityR, Div>(s, gr, d));
     }
     return units * 2;
   }
@@ -92,7 +97,7 @@ int add_units(std::uint8_t* out, int out_bytes, const std::uint8_t* src, int src
     int units = std::min(out_bytes / 8, src_bytes / 2);
     for (int i = 0; i < units; ++i, out += 8, src += 2) {
       int s = load16(src);
-      int l = term<UnityL>(s, gl, d), r = term<UnityR>(s, gr, d);
+      int l = term<UnityL, Div>(s, gl, d), r = term<UnityR, Div>(s, gr, d);
       add16(out, l);
       add16(out + 2, r);
       add16(out + 4, l);
@@ -126,13 +131,16 @@ void add_pcm(std::uint8_t* out, int out_bytes, const std::uint8_t* src, int src_
   bool unity_l = gains.left == gains.divisor, unity_r = gains.right == gains.divisor;
   int used;
   if (unity_l && unity_r)
-    used = add_units<true, true>(out, out_bytes, src, src_bytes, rate, channels, gains);
-  else if (!unity_l && !unity_r)
-    used = add_units<false, false>(out, out_bytes, src, src_bytes, rate, channels, gains);
-  else if (unity_l)
-    used = add_units<true, false>(out, out_bytes, src, src_bytes, rate, channels, gains);
+    used = add_units<true, true, 0>(out, out_bytes, src, src_bytes, rate, channels, gains);
+  else if (unity_l || unity_r)
+    used = unity_l ? add_units<true, false, 0>(out, out_bytes, src, src_bytes, rate, channels, gains)
+                   : add_units<false, true, 0>(out, out_bytes, src, src_bytes, rate, channels, gains);
+  else if (gains.divisor == kNormalizeDivisor)
+    used = add_units<false, false, kNormalizeDivisor>(out, out_bytes, src, src_bytes, rate, channels, gains);
+  else if (gains.divisor == kPlainDivisor)
+    used = add_units<false, false, kPlainDivisor>(out, out_bytes, src, src_bytes, rate, channels, gains);
   else
-    used = add_units<false, true>(out, out_bytes, src, src_bytes, rate, channels, gains);
+    used = add_units<false, false, 0>(out, out_bytes, src, src_bytes, rate, channels, gains);
   // The part that is not a whole unit (odd lengths) goes through the reference.
   int produced = used * output_per_source(rate);
   if (produced < out_bytes && used < src_bytes)

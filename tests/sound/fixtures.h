@@ -71,8 +71,7 @@ inline Bytes make_wav(const WavSpec& spec, const Bytes& data) {
   put16(fmt, align);
   if (spec.format_size >= 16) put16(fmt, spec.bits);
   while (static_cast<int>(fmt.size()) < spec.format_size) fmt.push_back(0);
-  Bytes body;
-  body.insert(body.end(), {'W', 'A', 'V', 'E'});
+  Bytes body = {'W', 'A', 'V', 'E'};
   body.insert(body.end(), spec.before_format.begin(), spec.before_format.end());
   if (spec.data_first) put_chunk(body, "data", data);
   put_chunk(body, "fmt ", fmt);
