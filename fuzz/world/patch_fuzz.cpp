@@ -1,0 +1,82 @@
+// Fuzzes patch.adb records: the input becomes the stored screen patch of "hall" (first byte
+// even) or the object patch of "apple" (odd), and the hall is entered, left and entered again.
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "script/assembler.h"
+#include "world/patch.h"
+#include "world/world.h"
+
+namespace {
+
+using namespace vexa;
+
+// The objects database of the small game, assembled once for the whole run.
+struct Game {
+  std::map<std::string, std::vector<std::uint8_t>> objects;
+  Game() {
+    const char* sources[][2] = {
+        {"hall", ".class screen\non init\n  push \"apple\"\n  OP_ADD_OBJECT\nend\nend\n"},
+        {"yard", ".class screen\nend\n"},
+        {"apple", "push \"t\"\nOP_SET_TEXT\nend\n"},
+        {"bread", "push \"bread\"\nOP_REMOVE_OBJECT\nend\n"},
+    };
+    for (auto& s : sources) assemble_source_into(s[0], s[1]);
+  }
+  void assemble_source_into(const char* name, const char* source) {
+    std::vector<std::uint8_t> record;
+    std::string error;
+    if (script::assemble_source(source, name, record, error)) objects[name] = record;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Game game;
+  if (size < 1) return 0;
+  core::log_state().loglevel = -1;
+  auto script = script::make_script_state();
+  script->hooks.fetch_object_record = [&](const char* name, std::vector<std::uint8_t>& out) {
+    for (auto& [key, record] : game.objects)
+      if (strcasecmp(key.c_str(), name) == 0) {
+        out = record;
+        return true;
+      }
+    return false;
+  };
+  core::Options options;
+  auto world = world::make_world_state(script.get(), options, 640, 480, 8);
+  std::map<std::string, std::vector<std::uint8_t>> patch, texts;
+  texts["t"] = {'h', 'i'};
+  world->data.patch.fetch = [&](const char* name, std::vector<std::uint8_t>& out) {
+    auto it = patch.find(name);
+    if (it == patch.end()) return false;
+    out = it->second;
+    return true;
+  };
+  world->data.patch.store = [&](const char* name, const std::vector<std::uint8_t>& record) {
+    patch[name] = record;
+    return true;
+  };
+  world->data.texts.fetch = [&](const char* name, std::vector<std::uint8_t>& out) {
+    auto it = texts.find(name);
+    if (it == texts.end()) return false;
+    out = it->second;
+    return true;
+  };
+  world::install_world(*world);
+  patch[(data[0] & 1) ? "apple" : "hall"] = std::vector<std::uint8_t>(data + 1, data + size);
+  for (const char* screen : {"hall", "yard", "hall"}) {
+    world::request_screen(*world, screen, world::kEntryNormal);
+    world::perform_screen_change(*world);
+    script::schedule(*script);
+  }
+  if (world->screen) world::free_screen(*world, world->screen);
+  return 0;
+}
