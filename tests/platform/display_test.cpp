@@ -1,6 +1,7 @@
 // The displays: the headless peer (dirty rectangles into the presented frame, layouts,
 // darkness, scripted events, the fast clock), SDL2 on its dummy driver, and one real window
 // under Xvfb checked through a screenshot of the X display.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -187,14 +188,14 @@ struct LogCapture {
 
 TEST(HeadlessEvents, FromAFileInOrderWithTimes) {
   LogCapture log;
-  const std::string path = ::testing::TempDir() + "vexa_events.txt";
+  const std::string path = ::testing::TempDir() + "vexa_events_" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream f(path);
     f << "# a session\nmove 10 20\nkey 31 115\nfly 1 2\n\nat 100 down left 10 20\nup left 10 20\nquit\n";
   }
   HeadlessPlatform p(HeadlessOptions{true, path});
   ASSERT_TRUE(p.open_window("Morvessa", mode(64, 48, 16)));
-  EXPECT_NE(log.read().find("vexa_events.txt line 4: unknown event 'fly'"), std::string::npos) << log.read();
+  EXPECT_NE(log.read().find(".txt line 4: unknown event 'fly'"), std::string::npos) << log.read();
   Event e;
   ASSERT_TRUE(p.poll_event(e));
   EXPECT_EQ(e.type, EventType::MouseMove);
@@ -294,45 +295,65 @@ TEST(XvfbChild, ShowsTheFrame) {
   const char* out = std::getenv("VEXA_XVFB_SHOT");
   if (!out) GTEST_SKIP() << "runs only inside the Xvfb test";
   auto p = make_sdl2_platform();
-  ASSERT_TRUE(p->open_window("Morvessa", mode(64, 48, 32)));
+  DisplayConfig c = mode(64, 48, 32);
+  c.integer_scale = true;
+  ASSERT_TRUE(p->open_window("Morvessa", c));
   Surface s = p->lock_work_area();
   fill32(s, {0, 0, 32, 48}, 255, 0, 0);
   fill32(s, {32, 0, 32, 48}, 0, 0, 255);
   p->unlock_work_area();
-  for (int i = 0; i < 10; ++i) {  // let the X server map the window, presenting meanwhile
-    Event e;
-    while (p->poll_event(e)) {}
-    p->present(nullptr, 0);
-    p->sleep_ms(50);
-  }
+  auto settle = [&] {  // let the X server catch up, presenting meanwhile
+    for (int i = 0; i < 10; ++i) {
+      Event e;
+      while (p->poll_event(e)) {}
+      p->present(nullptr, 0);
+      p->sleep_ms(50);
+    }
+  };
+  settle();
   std::string cmd = std::string("import -window root -depth 8 ppm:") + out;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // The player widens the window: the picture keeps 4:3 at a whole factor (2: 128 x 96).
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 200, 100);
+  settle();
+  cmd = std::string("import -window root -depth 8 ppm:") + out + ".wide";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   p->close_window();
 }
 
 TEST(RealWindow, FrameAppearsOnTheXDisplay) {
   if (!have("xvfb-run") || !have("import") || !have("xauth")) GTEST_SKIP() << "xvfb-run, xauth or import missing";
-  const std::string shot = ::testing::TempDir() + "vexa_xvfb_shot.ppm";
+  const std::string shot = ::testing::TempDir() + "vexa_xvfb_shot_" + std::to_string(getpid()) + ".ppm";
   std::remove(shot.c_str());
+  std::remove((shot + ".wide").c_str());
   std::string cmd = "xvfb-run -a -s '-screen 0 320x240x24' env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
                     "VEXA_XVFB_SHOT=" + shot + " /proc/" + std::to_string(getpid()) +
                     "/exe --gtest_filter=XvfbChild.ShowsTheFrame >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  int w, h;
-  std::vector<std::uint8_t> rgb;
-  ASSERT_TRUE(read_ppm(shot, w, h, rgb));
-  // Wherever the window went, its left half is red and its right half blue.
-  long red = 0, blue = 0, red_x = 0, blue_x = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* px = at(rgb, w, x, y);
-      if (px[0] > 200 && px[1] < 50 && px[2] < 50) ++red, red_x += x;
-      if (px[2] > 200 && px[0] < 50 && px[1] < 50) ++blue, blue_x += x;
+  struct Shot {
+    std::string path;
+    long half;  // pixels in each half of the picture
+  };
+  // (Full screen is not checked here: without a window manager the X window keeps its size.)
+  for (const Shot& s : {Shot{shot, 32 * 48}, Shot{shot + ".wide", 64 * 96}}) {
+    int w, h;
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(read_ppm(s.path, w, h, rgb)) << s.path;
+    // Wherever the picture went, its left half is red and its right half blue.
+    long red = 0, blue = 0, red_x = 0, blue_x = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* px = at(rgb, w, x, y);
+        if (px[0] > 200 && px[1] < 50 && px[2] < 50) ++red, red_x += x;
+        if (px[2] > 200 && px[0] < 50 && px[1] < 50) ++blue, blue_x += x;
+      }
+    EXPECT_EQ(red, s.half) << s.path;
+    EXPECT_EQ(blue, s.half) << s.path;
+    if (red && blue) {
+      EXPECT_LT(red_x / red, blue_x / blue);
     }
-  EXPECT_EQ(red, 32 * 48);
-  EXPECT_EQ(blue, 32 * 48);
-  if (red && blue) {
-    EXPECT_LT(red_x / red, blue_x / blue);
   }
 }
 
