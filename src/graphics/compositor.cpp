@@ -1,0 +1,492 @@
+// Frame composition over the dirty rectangles of the current screen, torus scrolling, and the
+// presentation of the composed rectangles.
+#include "graphics/compositor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/item_list.h"
+#include "core/log.h"
+#include "graphics/blit.h"
+#include "graphics/bw_overlay.h"
+#include "graphics/graphics_state.h"
+#include "world/animation.h"
+#include "world/screen.h"
+#include "world/world.h"
+
+namespace vexa::graphics {
+
+namespace {
+
+constexpr int kMaxCopyRows = 800;
+constexpr int kKindChecker = 2, kKindBwMask = 3, kKindGrey = 4, kKindBlack = 5, kKindText = 6, kKindRain = 7,
+              kKindBwAtItem = 9, kKindDarkBox = 10;
+constexpr int kTextBandRows = 16;
+
+// The locked WorkArea.
+struct Frame {
+  std::uint8_t* base;
+  int pitch, width, height, bpp;
+};
+
+struct Box {
+  int x, y, w, h;
+};
+
+bool intersect(const Box& a, const Box& b, Box& out) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// A drawing target clipped to a view box that lives in the WorkArea at (box + t).
+struct Target {
+  std::uint8_t* dst;  // the WorkArea pixel of the box's top-left corner
+  int pitch;
+  Box box;            // view coordinates
+  // Destination coordinates of a view point relative to the box.
+  int rx(int view_x) const { return view_x - box.x; }
+  int ry(int view_y) const { return view_y - box.y; }
+};
+
+Target target_of(const Frame& f, const Box& box, int tx, int ty) {
+  std::uint8_t* dst = f.base + static_cast<std::ptrdiff_t>(box.y + ty) * f.pitch + static_cast<std::ptrdiff_t>(box.x + tx) * f.bpp;
+  return {dst, f.pitch, box};
+}
+
+void fill_black(const Frame& f, const Target& t) {
+  for (int y = 0; y < t.box.h; ++y) std::memset(t.dst + static_cast<std::ptrdiff_t>(y) * t.pitch, 0, static_cast<std::size_t>(t.box.w) * f.bpp);
+}
+
+int effective_level(int d, int item_level) { return d + (100 - d) * item_level / 100; }
+
+int source_pitch_pixels(const world::PictureDesc& p) {
+  int bpp = p.depth / 8;
+  return p.pitch > 0 && bpp > 0 ? p.pitch / bpp : p.width;
+}
+
+// Every torus piece of every dirty rectangle, in list order.
+template <class F>
+void for_each_piece(const Compositor& c, const world::Screen& screen, bool optimizedraw, F&& visit) {
+  core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) {
+    TorusPiece pieces[4];
+    int n = torus_split(c.origin_x, c.origin_y, screen.view_w, screen.view_h, optimizedraw, r->x, r->y, r->w, r->h, pieces);
+    for (int i = 0; i < n; ++i) visit(pieces[i]);
+  });
+}
+
+void restore_background(const Compositor& c, GraphicsState& gs, const Frame& f, world::Screen& screen,
+                        const world::SceneItem* background, int level, bool optimizedraw) {
+  for_each_piece(c, screen, optimizedraw, [&](const TorusPiece& p) {
+    Target t = target_of(f, {p.x, p.y, p.w, p.h}, p.tx, p.ty);
+    if (!background || !background->picture.pixels) {
+      fill_black(f, t);
+      return;
+    }
+    const world::PictureDesc& pic = background->picture;
+    Box on_view{pic.x - screen.scroll_x, pic.y - screen.scroll_y, pic.width, pic.height};
+    Box covered;
+    if (!intersect(on_view, t.box, covered) || covered.w != t.box.w || covered.h != t.box.h) fill_black(f, t);
+    if (covered.h > kMaxCopyRows) {
+      core::log_printf(0, "CopyAreaToWorkArea: too big height\n");
+      return;
+    }
+    BlitParams b;
+    b.dst = t.dst;
+    b.pitch = t.pitch;
+    b.x = t.rx(on_view.x);
+    b.y = t.ry(on_view.y);
+    b.clip_width = t.box.w;
+    b.clip_height = t.box.h;
+    b.src = pic.pixels;
+    b.src_pitch = source_pitch_pixels(pic);
+    b.sx = 0;
+    b.sy = 0;
+    b.w = pic.width;
+    b.h = pic.height;
+    b.palette = pic.palette;
+    b.level = level;
+    blit_opaque(gs, b);
+  });
+}
+
+// Draws one item into one clipped target.
+void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Screen& screen, const world::SceneItem& item,
+                  const Target& t, int level) {
+  const world::PictureDesc& pic = item.picture;
+  const PixelFormat& format = gs.format;
+  Surface area{t.dst, t.pitch, t.box.w, t.box.h};
+  int vx = pic.x - screen.scroll_x, vy = pic.y - screen.scroll_y;
+
+  if (item.owner_animation) {
+    const world::Animation* anim = item.owner_animation;
+    const AnimFrames& frames = anim->file;
+    int ax = 0, ay = 0, bx = frames.box_x, by = frames.box_y, bw = frames.box_width, bh = frames.box_height;
+    if (world.hooks.animation_geometry) world.hooks.animation_geometry(anim, ax, ay, bx, by, bw, bh);
+    BlitParams b;
+    b.dst = t.dst;
+    b.pitch = t.pitch;
+    b.clip_width = t.box.w;
+    b.clip_height = t.box.h;
+    b.level = level;
+    if (frames.converted && format.depth != 8) {
+      b.src = frames.converted;
+      b.src_pitch = bw;
+      b.sx = 0;
+      b.sy = 0;
+    } else {
+      b.src = frames.frame.pixels;
+      b.src_pitch = frames.frame.width;
+      b.sx = bx;
+      b.sy = by;
+      b.palette = frames.frame.palette;
+    }
+    if (!b.src) return;
+    b.w = bw;
+    b.h = bh;
+    b.x = t.rx(ax + bx - screen.scroll_x);
+    b.y = t.ry(ay + by - screen.scroll_y);
+    blit_transparent(gs, b);
+    return;
+  }
+
+  switch (pic.kind) {
+    case kKindPacked:
+      break;  // drawn once over the whole screen by the caller
+    case kKindChecker:
+      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, format.depth == 8 ? 0 : 1);
+      break;
+    case kKindBwMask:
+      if (pic.pixels)
+        bw_expand(gs, t.dst, t.pitch, t.rx(-screen.scroll_x), t.ry(-screen.scroll_y), t.box.w, t.box.h, pic.pixels, 0, 0,
+                  pic.width, pic.height, pic.width, pic.height, kOverlayDefault);
+      break;
+    case kKindGrey:
+      if (format.depth == 8) grey_shade_8(area, t.rx(vx), t.ry(vy), pic.width, pic.height, kGreyShadeStrength, gs.palette);
+      break;
+    case kKindBlack:
+      fill_rect(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0);
+      break;
+    case kKindText:
+    case kKindBwAtItem:
+      if (pic.pixels)
+        bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, pic.pixels, 0, 0, pic.width, pic.height,
+                  pic.width, pic.height, kOverlayDefault);
+      break;
+    case kKindRain:
+      break;  // drawn once per frame by the caller: the drops move with each drawing
+    case kKindDarkBox:
+      if (format.depth != 8) darken_box(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, item.depth);
+      break;
+    default: {
+      if (!pic.pixels) return;
+      BlitParams b;
+      b.dst = t.dst;
+      b.pitch = t.pitch;
+      b.x = t.rx(vx);
+      b.y = t.ry(vy);
+      b.clip_width = t.box.w;
+      b.clip_height = t.box.h;
+      b.src = pic.pixels;
+      b.src_pitch = source_pitch_pixels(pic);
+      b.sx = item.crop_x;
+      b.sy = item.crop_y;
+      b.w = item.crop_w;
+      b.h = item.crop_h;
+      b.palette = pic.palette;
+      b.shadow = item.character != -1;  // characters cast their shadows
+      b.level = level;
+      blit_transparent(gs, b);
+    }
+  }
+}
+
+// The view rectangle an item may touch, for clipping against the dirty pieces.
+Box item_box(const world::Screen& screen, const world::SceneItem& item) {
+  const world::PictureDesc& pic = item.picture;
+  if (item.owner_animation) {
+    const AnimFrames& frames = item.owner_animation->file;
+    return {item.owner_animation->x_offset + frames.box_x - screen.scroll_x - screen.view_w,
+            item.owner_animation->y_offset + frames.box_y - screen.scroll_y - screen.view_h, 3 * screen.view_w + frames.box_width,
+            3 * screen.view_h + frames.box_height};
+  }
+  if (pic.kind == kKindBwMask) return {0, 0, screen.view_w, screen.view_h};
+  int w = pic.kind == 0 ? item.crop_w : pic.width, h = pic.kind == 0 ? item.crop_h : pic.height;
+  return {pic.x - screen.scroll_x, pic.y - screen.scroll_y, w, h};
+}
+
+}  // namespace
+
+int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,
+                TorusPiece out[4]) {
+  if (!optimizedraw) {
+    out[0] = {x, y, w, h, 0, 0};
+    return 1;
+  }
+  // Horizontal then vertical cuts at the WorkArea's edges.
+  int xs[2][3], nx = 0;  // {view x, width, shift}
+  int sx = x + origin_x;
+  if (sx >= width) sx -= width;
+  if (sx + w <= width) {
+    xs[nx][0] = x, xs[nx][1] = w, xs[nx][2] = sx - x, ++nx;
+  } else {
+    int first = width - sx;
+    xs[nx][0] = x, xs[nx][1] = first, xs[nx][2] = sx - x, ++nx;
+    xs[nx][0] = x + first, xs[nx][1] = w - first, xs[nx][2] = -(x + first), ++nx;
+  }
+  int ys[2][3], ny = 0;
+  int sy = y + origin_y;
+  if (sy >= height) sy -= height;
+  if (sy + h <= height) {
+    ys[ny][0] = y, ys[ny][1] = h, ys[ny][2] = sy - y, ++ny;
+  } else {
+    int first = height - sy;
+    ys[ny][0] = y, ys[ny][1] = first, ys[ny][2] = sy - y, ++ny;
+    ys[ny][0] = y + first, ys[ny][1] = h - first, ys[ny][2] = -(y + first), ++ny;
+  }
+  int n = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) out[n++] = {xs[i][0], ys[j][0], xs[i][1], ys[j][1], xs[i][2], ys[j][2]};
+  return n;
+}
+
+void merge_dirty(world::Screen& screen) {
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    core::ListItem* first = core::list_first(&screen.rects);
+    if (!first) return;
+    for (core::ListItem* qi = first; !changed; qi = qi->next) {
+      auto* q = static_cast<world::DirtyRect*>(qi);
+      for (core::ListItem* ri = qi->next; ri != first && !changed; ri = ri->next) {
+        auto* r = static_cast<world::DirtyRect*>(ri);
+        world::DirtyRect* drop = nullptr;
+        auto inside = [](const world::DirtyRect* a, const world::DirtyRect* b) {
+          return a->x >= b->x && a->y >= b->y && a->x + a->w <= b->x + b->w && a->y + a->h <= b->y + b->h;
+        };
+        // Both orders of the pair are tried so that the rules apply symmetrically.
+        for (int pass = 0; pass < 2 && !drop; ++pass) {
+          world::DirtyRect* a = pass ? r : q;
+          world::DirtyRect* b = pass ? q : r;
+          if (inside(a, b)) {
+            drop = a;
+          } else if (a->x == b->x && a->w == b->w && b->y <= a->y && a->y <= b->y + b->h + 1) {
+            a->h = std::max(a->y + a->h, b->y + b->h) - b->y;
+            a->y = b->y;
+            drop = b;
+          } else if (a->y == b->y && a->h == b->h && b->x <= a->x && a->x <= b->x + b->w + 1) {
+            a->w = std::max(a->x + a->w, b->x + b->w) - b->x;
+            a->x = b->x;
+            drop = b;
+          }
+        }
+        if (drop) {
+          world::remove_rect(screen, drop);
+          changed = true;
+        }
+      }
+      if (qi->next == first) break;
+    }
+  }
+}
+
+void scroll_view(Compositor& c, world::Screen& screen, int dx, int dy) {
+  const int W = screen.view_w, H = screen.view_h;
+  if (!dx && !dy) return;
+  // Rectangles registered before the move now show their content shifted by the move.
+  std::vector<Box> shifted;
+  core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) { shifted.push_back({r->x + dx, r->y + dy, r->w, r->h}); });
+  for (const Box& b : shifted) world::add_rect(screen, b.x, b.y, b.w, b.h, "scrolled rect");
+
+  c.origin_x -= dx;
+  c.origin_y -= dy;
+  if (c.origin_x < 0) c.origin_x += W;
+  if (c.origin_x >= W) c.origin_x -= W;
+  if (c.origin_y < 0) c.origin_y += H;
+  if (c.origin_y >= H) c.origin_y -= H;
+  if (std::abs(dx) >= W || std::abs(dy) >= H) {
+    c.force_full = true;
+    return;
+  }
+  if (dy == 0) {
+    world::add_rect(screen, dx > 0 ? 0 : W + dx, 0, std::abs(dx), H, "screen shift dx");
+  } else if (dx == 0) {
+    world::add_rect(screen, 0, dy > 0 ? 0 : H + dy, W, std::abs(dy), "screen shift dy");
+  } else if (dx > 0 && dy > 0) {
+    world::add_rect(screen, dx, 0, W - dx, dy, "screen shift dx");
+    world::add_rect(screen, 0, dy, dx, H - dy, "screen shift dy");
+    world::add_rect(screen, 0, 0, dx, dy, "screen shift dxdy");
+  } else if (dx > 0 && dy < 0) {
+    world::add_rect(screen, 0, 0, dx, H + dy, "screen shift dx");
+    world::add_rect(screen, dx, H + dy, W - dx, -dy, "screen shift dy");
+    world::add_rect(screen, 0, H + dy, dx, -dy, "screen shift dxdy");
+  } else if (dx < 0 && dy > 0) {
+    world::add_rect(screen, 0, 0, W + dx, dy, "screen shift dx");
+    world::add_rect(screen, W + dx, dy, -dx, H - dy, "screen shift dy");
+    world::add_rect(screen, W + dx, 0, -dx, dy, "screen shift dxdy");
+  } else {
+    world::add_rect(screen, 0, H + dy, W + dx, -dy, "screen shift dx");
+    world::add_rect(screen, W + dx, 0, -dx, H + dy, "screen shift dy");
+    world::add_rect(screen, W + dx, H + dy, -dx, -dy, "screen shift dxdy");
+  }
+}
+
+void reset_compositor(Compositor& c) {
+  c.origin_x = c.origin_y = 0;
+  c.last_scroll_x = c.last_scroll_y = 0;
+  c.shown_origin_x = c.shown_origin_y = -1;  // the next frame is shown whole
+  c.force_full = true;
+  c.composed = false;
+  set_rain(c.rain, 0, kDefaultRainRate);
+  c.rain.drawn = false;
+}
+
+void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, world::WorldState& world) {
+  world::Screen* sp = world.screen;
+  if (!sp) return;
+  world::Screen& screen = *sp;
+  const bool optimizedraw = world.options.optimizedraw != 0;
+
+  int dx = c.last_scroll_x - screen.scroll_x, dy = c.last_scroll_y - screen.scroll_y;
+  c.last_scroll_x = screen.scroll_x;
+  c.last_scroll_y = screen.scroll_y;
+  if (optimizedraw)
+    scroll_view(c, screen, dx, dy);
+  else if (dx || dy)
+    c.force_full = true;
+
+  platform::Surface s = display.lock_work_area();
+  if (!s.pixels) {
+    core::log_printf(0, "Cannot get WorkArea.\n");
+    return;
+  }
+  Frame f{s.pixels, s.pitch, s.width, s.height, std::max(1, s.depth / 8)};
+  world::SceneItem* first = core::list_first_as<world::SceneItem>(&screen.scene);
+  if (!first) {
+    display.unlock_work_area();
+    return;
+  }
+
+  // Rain restores what its last drops covered, and goes once a transition has run a while.
+  if (optimizedraw && !c.force_full) {
+    for (core::ListItem* it = first;; it = it->next) {
+      auto* item = static_cast<world::SceneItem*>(it);
+      if (item->picture.kind == kKindRain && !item->owner_animation) {
+        if (item->drawn && c.rain.drawn)
+          rain(gs.format, c.rain, Surface{f.base, f.pitch, f.width, f.height}, 0, 0, f.width, f.height, true, 0);
+        if (screen.frames_shown > 1) world::remove_sprite(world, screen, item);
+        break;
+      }
+      if (it->next == first) break;
+    }
+    first = core::list_first_as<world::SceneItem>(&screen.scene);
+    if (!first) {
+      display.unlock_work_area();
+      return;
+    }
+  }
+
+  int darkness = 0;
+  if (screen.fade_density != 0 || screen.frames_shown != 0) {
+    if (!display.hardware_darkness()) {
+      darkness = std::min(screen.fade_density, 100);
+      c.force_full = true;
+    }
+  }
+  if (!optimizedraw) c.force_full = true;
+  if (display.take_redraw_request()) c.force_full = true;
+
+  c.full_frame = false;
+  if (c.force_full) {
+    world::clear_rects(screen);
+    world::add_rect(screen, 0, 0, screen.view_w, screen.view_h, "ForceDraw");
+    c.force_full = false;
+    c.full_frame = true;
+  } else {
+    merge_dirty(screen);
+  }
+
+  world::SceneItem* background = first->depth == screen.view_h ? first : nullptr;
+  restore_background(c, gs, f, screen, background, effective_level(darkness, first->fade), optimizedraw);
+
+  bool rain_drawn = false;
+  core::ListItem* it = background ? first->next : first;
+  bool any = !(background && it == first);
+  while (any) {
+    auto* item = static_cast<world::SceneItem*>(it);
+    if (world.scene_on || item->picture.kind == kKindText) {
+      int level = effective_level(darkness, item->fade);
+      Box ibox = item_box(screen, *item);
+      if (item->picture.kind == kKindPacked && !item->owner_animation) {
+        if (f.bpp == 1 && item->picture.pixels) {
+          Picture packed;
+          packed.width = item->picture.width;
+          packed.height = item->picture.height;
+          packed.depth = 8;
+          packed.pixels = item->picture.pixels;
+          packed.kind = kKindPacked;
+          blit_packed(gs, f.base, f.pitch, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y, f.width,
+                      f.height, packed);
+        }
+      } else if (item->picture.kind == kKindRain && !item->owner_animation) {
+        Surface whole{f.base, f.pitch, f.width, f.height};
+        rain(gs.format, c.rain, whole, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y,
+             item->picture.width, item->picture.height, false, level);
+        rain_drawn = true;
+      } else {
+        for_each_piece(c, screen, optimizedraw, [&](const TorusPiece& p) {
+          Box clip;
+          if (!intersect(ibox, {p.x, p.y, p.w, p.h}, clip)) return;
+          draw_item_in(gs, world, screen, *item, target_of(f, clip, p.tx, p.ty), level);
+        });
+      }
+      item->drawn = 1;
+    }
+    if (it->next == first) break;
+    it = it->next;
+  }
+  if (rain_drawn) c.force_full = true;  // the drops move every frame
+
+  c.present_rects.clear();
+  if (!c.full_frame)
+    core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) { c.present_rects.push_back({r->x, r->y, r->w, r->h}); });
+  c.composed = true;
+
+  bw_clear(gs);
+  if (screen.frames_shown > 0) ++screen.frames_shown;
+  if (screen.frames_shown < 0) --screen.frames_shown;
+  screen.first_frame = 0;
+  display.unlock_work_area();
+  if (display.hardware_darkness()) display.set_darkness(std::max(0, std::min(screen.fade_density, 100)));
+}
+
+void present_frame(Compositor& c, platform::Platform& display, world::WorldState& world) {
+  // After a scroll every shown pixel moved, so the whole picture is shown again.
+  bool whole = c.full_frame || c.origin_x != c.shown_origin_x || c.origin_y != c.shown_origin_y;
+  if (c.composed && (whole || !c.present_rects.empty())) {
+    display.present_frame(c.present_rects.data(), whole ? 0 : static_cast<int>(c.present_rects.size()),
+                          world.options.optimizedraw ? c.origin_x : 0, world.options.optimizedraw ? c.origin_y : 0);
+    c.shown_origin_x = c.origin_x;
+    c.shown_origin_y = c.origin_y;
+  }
+  c.composed = false;
+  if (world.screen) world::clear_rects(*world.screen);
+}
+
+void clear_screen(GraphicsState& gs, platform::Platform& display) {
+  platform::Surface s = display.lock_work_area();
+  if (s.pixels)
+    for (int y = 0; y < s.height; ++y) std::memset(s.pixels + static_cast<std::ptrdiff_t>(y) * s.pitch, 0, static_cast<std::size_t>(s.width) * (s.depth / 8));
+  display.unlock_work_area();
+  bw_clear(gs);
+}
+
+void clear_screen_black(GraphicsState& gs, platform::Platform& display) {
+  std::uint8_t black[kPaletteBytes] = {};
+  display.set_palette(black, 0, 256);
+  clear_screen(gs, display);
+}
+
+}  // namespace vexa::graphics

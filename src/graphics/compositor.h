@@ -1,0 +1,62 @@
+// The screen compositor: once per frame it brings the WorkArea up to date with the current
+// screen. It merges the dirty rectangles, restores the background under them and draws the
+// scene items in list order clipped to them; with `optimizedraw` the WorkArea is a torus, so
+// that scrolling moves no pixels and costs only the newly exposed strips.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/effects.h"
+#include "platform/platform.h"
+
+namespace vexa::world {
+struct Screen;
+struct WorldState;
+}  // namespace vexa::world
+
+namespace vexa::graphics {
+
+struct GraphicsState;
+
+// One piece of a dirty rectangle after the torus split: the view rectangle (x, y, w, h) lives
+// in the WorkArea at (x + tx, y + ty).
+struct TorusPiece {
+  int x, y, w, h;
+  int tx, ty;
+};
+
+// Compositor state across frames; the origin and rain are reset with every new screen.
+struct Compositor {
+  int origin_x = 0, origin_y = 0;          // torus origin
+  int last_scroll_x = 0, last_scroll_y = 0;  // view position of the last composed frame
+  bool force_full = false;                 // next frame is one full-screen rectangle
+  bool full_frame = false;                 // the frame just composed is presented whole
+  bool composed = false;                   // a frame waits to be presented
+  RainState rain;
+  TintTables tint;
+  std::vector<platform::Rect> present_rects;  // view rectangles of the frame just composed
+  int shown_origin_x = 0, shown_origin_y = 0;  // origin of the last presented frame
+};
+
+// Splits a view rectangle by the torus origin into 1, 2 or 4 pieces; returns their count.
+int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,
+                TorusPiece out[4]);
+// Merges the screen's dirty rectangles until no rule applies.
+void merge_dirty(world::Screen& screen);
+// Applies a view move of (dx, dy) (old minus new position) to the origin and marks the exposed strips.
+void scroll_view(Compositor& c, world::Screen& screen, int dx, int dy);
+
+// Composes one frame of the current screen into the WorkArea.
+void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, world::WorldState& world);
+// Shows what draw_screen composed and empties the dirty list.
+void present_frame(Compositor& c, platform::Platform& display, world::WorldState& world);
+// Forgets the origin and the rain for a new screen.
+void reset_compositor(Compositor& c);
+
+// Zeroes the WorkArea and the visible part of the one-bit overlay; the black variant first
+// sends an all-black palette.
+void clear_screen(GraphicsState& gs, platform::Platform& display);
+void clear_screen_black(GraphicsState& gs, platform::Platform& display);
+
+}  // namespace vexa::graphics
