@@ -118,6 +118,16 @@ struct InputState {
   LineEditor editor;
 };
 
+// The keyboard bindings made at start-up: the quit key (key-binding slot 1) runs the caller's
+// quit action, the grab key (slot 79) posts the grab event. Lives as long as the InputState.
+constexpr int kQuitKeySlot = 1;
+constexpr int kGrabKeySlot = 79;
+struct StartupBindings {
+  BindingNode quit, grab;
+  const int* key_slots = nullptr;  // the key-binding slots, indexed by slot number
+  void* quit_user = nullptr;       // for the quit action (node.user points at this record)
+};
+
 // Resets key state and bindings, builds the keyboard's character table for the charset option.
 void input_init(InputState& input, int charset_option);
 // The table from Windows-1250 to the game's text encoding: the inverse of the fonts' character
@@ -126,6 +136,9 @@ void build_keyboard_charset(int charset_option, std::uint8_t out[kCharsetTableSi
 
 // Bindings.
 void bind(BindingNode& node, BindingNode& root);  // node becomes root's first child
+// Binds the quit and grab nodes to the keyboard root; key_slots must hold slot 79.
+void bind_startup_keys(InputState& input, StartupBindings& nodes, const int* key_slots, BindingFn quit_action,
+                       void* quit_user);
 int run_node(InputState& input, BindingNode& node);
 int run_list(InputState& input, BindingNode& node);
 

@@ -201,6 +201,29 @@ TEST_F(InputFixture, KeyboardListPostsTheKeyEventAndRunsTheFirstMatch) {
   EXPECT_EQ(ran.size(), 4u);
 }
 
+TEST_F(InputFixture, StartupKeysQuitAndGrab) {
+  int slots[200] = {};
+  slots[kQuitKeySlot] = 1;    // Escape
+  slots[kGrabKeySlot] = 0;    // unassigned: no key grabs, not even one without a scan code
+  StartupBindings startup;
+  int quits = 0;
+  bind_startup_keys(in, startup, slots, [](InputState&, BindingNode& node) {
+    ++*static_cast<int*>(static_cast<StartupBindings*>(node.user)->quit_user);
+    return 1;
+  }, &quits);
+  key(0, 'x');
+  key(1, 27);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(drain().size(), 2u);  // the key events only
+  slots[kGrabKeySlot] = 55;       // assigned after binding: the node reads the slot at each key
+  key(55, 0);
+  auto got = drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].type, kEventKey);
+  EXPECT_EQ(got[1].type, kEventGrab);
+  EXPECT_EQ(quits, 1);
+}
+
 TEST_F(InputFixture, BindingTheSameNodeTwiceMovesItToTheFront) {
   BindingNode a = action(1), b = action(2);
   a.test = b.test = [](InputState&, BindingNode&) { return 0; };
