@@ -13,6 +13,8 @@ void reset_mixer(Mixer& mixer) {
     for (MixSlot& slot : mixer.slots) slot = MixSlot{};
     mixer.active_count = 0;
   }
+  // The output buffer belongs to the sound thread: it clears it at its next poll.
+  mixer.clear_pending = true;
   mixer.sound_available = true;
 }
 

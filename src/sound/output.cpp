@@ -185,6 +185,7 @@ void sound_poll(Mixer& mixer, std::uint32_t now) {
     mixer.output->play();
     r = mixer.output->play_position(position);
   }
+  if (r == platform::kAudioOk && mixer.clear_pending.exchange(false)) clear_buffer(mixer);
   if (r == platform::kAudioOk && (position < 0 || position >= mixer.buffer_size)) r = platform::kAudioInvalidCall;
   if (r != platform::kAudioOk) {
     if (!mixer.error_reported) report_ds_error("GetSoundBufPos:", r, on_screen);

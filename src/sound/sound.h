@@ -75,6 +75,7 @@ struct Mixer {
   bool reference_mix = false;   // mix with the slow reference twin (tests and diagnosis)
 
   std::atomic<bool> sound_available{false};  // every start request is refused while clear
+  std::atomic<bool> clear_pending{false};    // reset_mixer asks the sound thread to clear the buffer
 
   // Output state: touched by sound_start/sound_close and, in between, only by the sound thread.
   std::unique_ptr<platform::AudioOutput> output;
@@ -150,5 +151,16 @@ void cd_music_stop(CdMusic& music, Mixer& mixer);
 void cd_music_pause(CdMusic& music, Mixer& mixer);
 void cd_music_resume(CdMusic& music, Mixer& mixer);
 platform::CdHooks cd_music_hooks(CdMusic& music, Mixer& mixer, storage::Archives& archives);
+
+// The sound self-test sample "f001.wav" that the walking code plays. Whole-run state.
+constexpr const char* kTestSampleName = "f001.wav";
+struct TestSample {
+  Sample sample;
+  bool loaded = false;
+};
+// Nothing (0) while sound is off; the first call only loads (without normalisation), every
+// later call starts the sample without a slot handle and returns the slot or -1.
+int play_test_sample(TestSample& test, Mixer& mixer, storage::Archives& archives);
+void free_test_sample(TestSample& test, Mixer& mixer);
 
 }  // namespace vexa::sound

@@ -226,3 +226,44 @@ TEST(SoundErrors, NamesOfResultCodes) {
 
 }  // namespace
 }  // namespace vexa::sound
+
+namespace vexa::sound {
+namespace {
+
+// The SDL output on SDL's dummy driver (real pace, no sound card), and on a driver that does
+// not exist, which must leave the game silent.
+TEST(Sdl2Output, StartsOnTheDummyDriverAndFailsSoftlyWithoutOne) {
+  const char* saved = std::getenv("SDL_AUDIODRIVER");
+  std::string keep = saved ? saved : "";
+  struct Case {
+    const char* driver;
+    int started;
+  } cases[] = {{"dummy", 1}, {"no-such-driver", 0}};
+  for (const Case& c : cases) {
+    test::LogCapture log;
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    Mixer mixer;
+    ASSERT_EQ(sound_start(mixer, platform::make_sdl2_audio(), core::Options{}), c.started) << c.driver;
+    if (!c.started) {
+      EXPECT_TRUE(log.has("Sound is OFF.\n"));
+      continue;
+    }
+    EXPECT_TRUE(log.has("Buffer size=32768\n"));
+    Bytes pcm = test::pcm16(std::vector<int>(4410 * 2, 300));  // 0.1 s
+    Sample s = test::pcm_sample(pcm, 44100, 2);
+    int handle = -1;
+    play_sample(mixer, &handle, s);
+    auto start = std::chrono::steady_clock::now();
+    while (read_handle(mixer, handle) >= 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read_handle(mixer, handle), -1) << "the dummy device consumed the buffer";
+    sound_close(mixer);
+  }
+  if (saved)
+    setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace vexa::sound

@@ -158,5 +158,32 @@ TEST(WavLoad, LoadsThroughTheFileLayer) {
   EXPECT_EQ(s.data, nullptr);
 }
 
+TEST(TestSample, LoadsOnTheFirstCallAndPlaysFromTheSecond) {
+  test::ScratchDir dir;
+  dir.write(kTestSampleName, test::make_wav(test::WavSpec{}, test::pcm16({100, -50, 25, 0})));
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  test::LogCapture log;
+  storage::Archives archives;
+  Mixer mixer;
+  TestSample sample;
+  EXPECT_EQ(play_test_sample(sample, mixer, archives), 0) << "nothing while sound is off";
+  EXPECT_FALSE(sample.loaded);
+  reset_mixer(mixer);
+  EXPECT_EQ(play_test_sample(sample, mixer, archives), 0);
+  EXPECT_TRUE(sample.loaded);
+  EXPECT_EQ(mixer.active_count, 0) << "the first call only loads";
+  EXPECT_TRUE(log.has("sample load: 0\n"));
+  EXPECT_TRUE(log.has("sample rate: 44100 length: 8 bits: 2 channels: 2\n"));
+  EXPECT_EQ(test::values16(sample.sample.data, 8), (std::vector<int>{100, -50, 25, 0})) << "not normalised";
+  EXPECT_EQ(play_test_sample(sample, mixer, archives), 0);
+  EXPECT_EQ(play_test_sample(sample, mixer, archives), 1);
+  EXPECT_EQ(sample.sample.play_count, 2);
+  free_test_sample(sample, mixer);
+  EXPECT_EQ(mixer.active_count, 0);
+  EXPECT_EQ(sample.sample.data, nullptr);
+  std::filesystem::current_path(saved);
+}
+
 }  // namespace
 }  // namespace vexa::sound
