@@ -268,8 +268,12 @@ void db_close(DbHandle& db) { close_db(db, false); }
 void db_close_discard(DbHandle& db) { close_db(db, true); }
 
 DbFind db_find(const DbFile& db, const char* name) {
-  char key[kNameSize];
-  copy_name(key, name);
+  char cut[kNameSize];  // stored names hold at most 31 characters: compare with as many
+  const char* key = name ? name : "";
+  if (strnlen(key, kNameSize) > static_cast<std::size_t>(kNameLength)) {
+    copy_name(cut, key);
+    key = cut;
+  }
   int lo = 0, hi = static_cast<int>(db.count);
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;

@@ -65,12 +65,9 @@ std::string resolve_plain_path(FolderCache& cache, const char* name) {
     if (c == '\\') c = '/';
   if (given.empty() || exists(given)) return given;
 
-  std::string resolved;
-  std::size_t pos = 0;
-  if (given[0] == '/') {
-    resolved = "/";
-    pos = 1;
-  }
+  bool absolute = given[0] == '/';
+  std::string resolved(absolute ? 1 : 0, '/');
+  std::size_t pos = absolute ? 1 : 0;
   while (pos <= given.size()) {
     std::size_t slash = given.find('/', pos);
     bool last = slash == std::string::npos;
