@@ -264,6 +264,82 @@ TEST_F(Sdl2Dummy, PresentsAndReadsBack) {
   }
 }
 
+// SDL events as the window system would send them, pushed into SDL's own queue.
+TEST_F(Sdl2Dummy, TranslatesSdlEvents) {
+  auto p = make_sdl2_platform();
+  ASSERT_TRUE(p->open_window("Morvessa", mode(32, 24, 16)));
+  Event e;
+  while (p->poll_event(e)) {}
+  auto key = [](SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.scancode = code;
+    k.key.keysym.mod = mod;
+    SDL_PushEvent(&k);
+  };
+  auto text = [](const char* t) {
+    SDL_Event k{};
+    k.type = SDL_TEXTINPUT;
+    std::snprintf(k.text.text, sizeof k.text.text, "%s", t);
+    SDL_PushEvent(&k);
+  };
+  auto button = [](Uint32 type, Uint8 b, Uint8 clicks, int x, int y) {
+    SDL_Event m{};
+    m.type = type;
+    m.button.button = b;
+    m.button.clicks = clicks;
+    m.button.x = x;
+    m.button.y = y;
+    SDL_PushEvent(&m);
+  };
+  auto window = [](SDL_WindowEventID id) {
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = id;
+    SDL_PushEvent(&w);
+  };
+  struct Expect {
+    EventType type;
+    int scan, character, button = 0, x = 0, y = 0;
+  };
+  key(SDL_SCANCODE_F5);
+  key(SDL_SCANCODE_A);
+  text("a");
+  key(SDL_SCANCODE_RETURN, KMOD_LALT);  // Alt+Enter toggles full screen and is no key
+  key(SDL_SCANCODE_BACKSPACE);
+  key(SDL_SCANCODE_S);
+  text("\xC5\xA1");                    // š, composed by the input method
+  text("\xE2\x82\xAC\xE4\xB8\x80");  // € then a character outside the code page
+  key(SDL_SCANCODE_LSHIFT);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 3, 4);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 3, 4);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 99, -5);  // clamped into the picture
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_X1, 1, 1, 1);       // no such game button
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);
+  const Expect expected[] = {
+      {EventType::KeyDown, 63, 0},     {EventType::KeyDown, 30, 'a'},  {EventType::KeyDown, 14, 8},
+      {EventType::KeyDown, 31, 154},   {EventType::KeyDown, 0, 128},   {EventType::KeyDown, 42, 0},
+      {EventType::MouseDown, 0, 0, kButtonLeft, 3, 4}, {EventType::MouseDoubleDown, 0, 0, kButtonLeft, 3, 4},
+      {EventType::MouseUp, 0, 0, kButtonRight, 31, 0}, {EventType::Inactive, 0, 0},
+      {EventType::Active, 0, 0},
+  };
+  for (const Expect& x : expected) {
+    Event got;
+    // Window events of the toggle may come in between: only those of the pushed kinds count.
+    do {
+      ASSERT_TRUE(p->poll_event(got)) << "missing event " << static_cast<int>(x.type);
+    } while (got.type != x.type);
+    EXPECT_EQ(got.scan_code, x.scan) << static_cast<int>(x.type);
+    EXPECT_EQ(got.character, x.character) << x.scan;
+    EXPECT_EQ(got.button, x.button);
+    EXPECT_EQ(got.x, x.x);
+    EXPECT_EQ(got.y, x.y);
+  }
+  EXPECT_FALSE(p->windowed()) << "Alt+Enter went to full screen";
+  p->close_window();
+}
+
 TEST_F(Sdl2Dummy, RefusesABadMode) {
   auto p = make_sdl2_platform();
   EXPECT_FALSE(p->open_window("Morvessa", mode(640, 480, 15)));
