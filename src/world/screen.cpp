@@ -138,8 +138,13 @@ DirtyRect* add_rect(Screen& screen, int x, int y, int w, int h, const char* labe
 
 void remove_rect(Screen& screen, DirtyRect*& rect) {
   if (!rect) return;
-  core::list_release(rect, &screen.rects);
+  DirtyRect* removed = rect;
   rect = nullptr;
+  // A draw entry may still name it as its pending rectangle (merging removes rectangles too).
+  core::list_for_each<SceneItem>(&screen.scene, [&](SceneItem* item) {
+    if (item->pending_rect == removed) item->pending_rect = nullptr;
+  });
+  core::list_release(removed, &screen.rects);
 }
 
 void clear_rects(Screen& screen) {

@@ -110,6 +110,11 @@ void end_screen_processes(WorldState& world) {
 int perform_screen_change(WorldState& world) {
   int loads = 0;
   while (world.screen_pending) {
+    if (loads == kMaxLoadsPerChange) {
+      // Screens that keep asking for a change at once would hold the tick for ever.
+      core::log_printf(1, "Screen change stopped after %d loads (%s pending).\n", loads, world.pending_screen);
+      break;
+    }
     int write_patch = world.write_patch_on_leave;
     world.write_patch_on_leave = 1;
     char name[kNameSize];
@@ -127,6 +132,11 @@ int perform_screen_change(WorldState& world) {
 
 int load_screen(WorldState& world, const char* name, int write_patch) {
   const int mode = world.entry_mode;
+  // A main loop that keeps its own pending name loads it here: the request is used up.
+  if (world.screen_pending && name && strcasecmp(name, world.pending_screen) == 0) {
+    world.screen_pending = false;
+    world.pending_screen[0] = '\0';
+  }
   char old_name[kNameSize] = {};
   char held[kNameSize] = {};
   WorldHooks& hooks = world.hooks;
@@ -292,6 +302,7 @@ void free_removed_object(WorldState& world, script::ScriptObject& script_object)
 
 void new_game(WorldState& world) {
   world.write_patch_on_leave = 0;
+  if (world.hooks.write_patch_cleared) world.hooks.write_patch_cleared();
   script::ScriptState* state = world.script;
   if (state && world.screen) {
     const char* done = script::get_engine_string(*state, "done_resources");
@@ -331,6 +342,13 @@ void carry_out_request(WorldState& world, int code, const script::Request& reque
 }
 
 // --- Hovered object ---
+
+GameObject* update_hovered(WorldState& world, int mouse_x, int mouse_y) {
+  if (!world.screen) return nullptr;
+  GameObject* hovered = find_hovered(world, mouse_x, mouse_y, world.screen, 0);
+  world.screen->hover_object = hovered;
+  return hovered;
+}
 
 GameObject* find_hovered(WorldState& world, int x, int y, Screen* screen, int mode) {
   if (!screen) return nullptr;

@@ -113,12 +113,15 @@ struct WorldHooks {
   std::function<void()> send_palette_now;
   // Tells the main loop that a screen is pending (the name is also kept in WorldState).
   std::function<void(const char* name)> screen_requested;
+  // A new game cleared write_patch_on_leave; a main loop that keeps its own flag clears it too.
+  std::function<void()> write_patch_cleared;
 };
 
 constexpr int kEntryNormal = 0;
 constexpr int kEntryFresh = 1;
 constexpr int kEntryBack = 2;
 constexpr const char* kNewGameScreen = "new_game_tmp_screen";
+constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change may run
 
 struct WorldState {
   // --- Whole run ---
@@ -183,6 +186,9 @@ void carry_out_request(WorldState& world, int code, const script::Request& reque
 
 // The game object under a point (mode 0 mouse, 8 trap regions, 9 walk sounds).
 GameObject* find_hovered(WorldState& world, int x, int y, Screen* screen, int mode);
+// The frame tick's hover step: the object under the mouse's world position becomes the
+// current screen's hover object.
+GameObject* update_hovered(WorldState& world, int mouse_x, int mouse_y);
 
 // Object held by a ScriptObject's host pointer, when it belongs to the world.
 GameObject* host_object(script::ScriptObject* object);

@@ -209,6 +209,14 @@ TEST_F(ScreenChangeTest, RequestForAMissingScreenLeavesAnEmptyScreen) {
   EXPECT_STREQ(screen().name, "nowhere");
 }
 
+TEST_F(ScreenChangeTest, ScreensThatAskForEachOtherAtOnceDoNotHoldTheTick) {
+  add_record("ping", ".class screen\npush \"pong\"\nOP_GOTO_SCREEN\nend\n");
+  add_record("pong", ".class screen\npush \"ping\"\nOP_GOTO_SCREEN\nend\n");
+  go("ping");
+  EXPECT_EQ(log_count("Screen change stopped after 100 loads ("), 1);
+  EXPECT_TRUE(world_->screen_pending);  // the change goes on in the next tick
+}
+
 TEST_F(ScreenChangeTest, ScreenChangeFromAScriptEndsTheOldScreensProcesses) {
   add_record("hall",
              ".class screen\n"

@@ -118,6 +118,17 @@ TEST_F(ScreenTest, RemovingASpriteRegistersOnlyWhatWasDrawn) {
   EXPECT_EQ(screen().scene.busy_count, 0);
 }
 
+TEST_F(ScreenTest, RectangleRemovedByOthersIsNoLongerAnItemsPendingOne) {
+  SceneItem* item = add_sprite(*world_, screen(), numbered_picture(4, 4, 16, 16), 10, nullptr, "item", true);
+  DirtyRect* pending = item->pending_rect;
+  ASSERT_NE(pending, nullptr);
+  remove_rect(screen(), pending);  // as merging rectangles does
+  EXPECT_EQ(item->pending_rect, nullptr);
+  add_rect(screen(), 0, 0, 8, 8, "other");
+  remove_sprite(*world_, screen(), item);
+  EXPECT_EQ(rect_count(), 1);  // the other rectangle is untouched
+}
+
 TEST_F(ScreenTest, MovingAnObjectRegistersOldAndNewPlaceOnce) {
   GameObject& o = add_listed("lamp");
   o.picture = add_sprite(*world_, screen(), numbered_picture(8, 8, 16, 16), 10, nullptr, "lamp", true);
