@@ -200,4 +200,8 @@ bool HeadlessPlatform::load_events(const char* path) {
 
 std::unique_ptr<Platform> make_headless_platform() { return std::make_unique<HeadlessPlatform>(); }
 
+std::unique_ptr<Platform> make_headless_platform(const HeadlessOptions& options) {
+  return std::make_unique<HeadlessPlatform>(options);
+}
+
 }  // namespace vexa::platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,5 +95,8 @@ class HeadlessPlatform : public Platform {
   int mouse_x_ = 0, mouse_y_ = 0;
   std::vector<std::string> boxes_;
 };
+
+// A headless platform with options (fast clock, events file) for automated runs of the player.
+std::unique_ptr<Platform> make_headless_platform(const HeadlessOptions& options);
 
 }  // namespace vexa::platform
