@@ -11,7 +11,7 @@
 using namespace vexa::script;
 
 namespace {
-constexpr long kBudget = 2000;
+constexpr long kBudget = 100;
 struct Harness {  // reused across inputs: building a state is costly
   std::unique_ptr<ScriptState> state;
   long spent = 0;

@@ -101,6 +101,14 @@ TEST_F(ScriptTest, UndefinedVariablesReadAsZeroAndNamesIgnoreCase) {
   EXPECT_EQ(log_count("Global variable missing used before definition\n"), 1);
 }
 
+TEST_F(ScriptTest, OverlongVariableNameIsRefusedWithoutEndingTheProcess) {
+  const std::string name(40, 'v');
+  load("long", "push 1\nset \"" + name + "\"\npush 2\nset \"after\"\nend\n");
+  EXPECT_EQ(log_count("Too long ident: " + name + "\n"), 1);
+  EXPECT_EQ(state_->vars.count, 1);
+  EXPECT_EQ(var("after"), 2);
+}
+
 TEST_F(ScriptTest, FullVariableTableRefusesOnlyNewNames) {
   char name[32];
   for (int i = 0; i < kMaxVars - 1; ++i) {
