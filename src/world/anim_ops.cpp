@@ -47,7 +47,10 @@ void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd) {
       return kOpContinue;
     }
     if (!preload_check(c.process, "sample", c.str(0)) || !w->screen) return kOpContinue;
+    const std::int32_t sleep_before = c.process.sleep;
     add_sound(*a, *w, *w->screen, file, &c.process, kSampleLoadMode, c.str(0));
+    // Without sound output the process sleeps for the sample's length instead of waiting.
+    if (c.process.sleep > 0 && c.process.sleep != sleep_before) return static_cast<int>(script::kRunYield);
     return kOpContinue;
   });
 
