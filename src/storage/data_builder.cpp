@@ -144,7 +144,10 @@ bool read_manifest(const std::string& manifest_path, const BuildCallbacks& callb
                           : "region texts cannot be converted: this tool was built without the region code");
         bool ok = record.kind == RecordKind::object ? convert_fn(text, source, record.bytes, why)
                                                     : convert_fn(text, name, record.bytes, why);
-        if (!ok) return fail(path + ": " + (why.empty() ? std::string("conversion failed") : why));
+        if (!ok) {
+          if (why.empty()) why = "conversion failed";
+          return fail(why.rfind(source, 0) == 0 ? why : source + ": " + why);  // name the source once
+        }
       }
     }
     if (record.bytes.size() > static_cast<std::size_t>(INT32_MAX / 2)) return fail("record '" + name + "' is too large");

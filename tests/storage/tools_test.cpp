@@ -96,6 +96,34 @@ TEST_F(ToolsTest, AdbManifestErrorsNameTheFileAndLine) {
   EXPECT_NE(err_.find("nothing.txt: cannot read the manifest"), std::string::npos);
 }
 
+TEST_F(ToolsTest, AdbConvertsScriptAndRegionSourcesOrRefusesThemClearly) {
+  ASSERT_EQ(run("vexa-adb", "--help"), 0);
+  const bool assembles = out_.find("This build assembles") != std::string::npos;
+  const bool regions = out_.find("This build converts region texts") != std::string::npos;
+  write_file("main.vasm", ".class screen\npush \"hello\"\nend\n");
+  write_file("walk.txt", "10 10 200 10 200 150 10 150, 50 50\n");
+  write_file("m.txt", "object main main.vasm\n");
+  write_file("r.txt", "region walk walk.txt\n");
+  EXPECT_EQ(run("vexa-adb", "build m.txt o.adb"), assembles ? 0 : 1) << err_;
+  if (!assembles) {
+    EXPECT_NE(err_.find("m.txt:1: script sources cannot be assembled"), std::string::npos);
+  }
+  EXPECT_EQ(run("vexa-adb", "build r.txt r.adb"), regions ? 0 : 1) << err_;
+  if (!regions) {
+    EXPECT_NE(err_.find("r.txt:1: region texts cannot be converted"), std::string::npos);
+  }
+  if (assembles) {
+    write_file("bad.vasm", "push 1\nno_such_instruction 3\n");
+    write_file("m.txt", "object main main.vasm\nobject bad bad.vasm\n");
+    EXPECT_EQ(run("vexa-adb", "build m.txt o.adb"), 1);
+    EXPECT_NE(err_.find("m.txt:2: bad.vasm:2:"), std::string::npos) << err_;
+  }
+  if (regions) {
+    ASSERT_EQ(run("vexa-adb", "list r.adb"), 0);
+    EXPECT_EQ(out_.rfind("walk 0 ", 0), 0u) << out_;
+  }
+}
+
 TEST_F(ToolsTest, AdbPutGetDeleteRoundTrip) {
   std::string bytes("bin\0ary\xff", 8);
   write_file("rec.bin", bytes);

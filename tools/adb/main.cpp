@@ -180,7 +180,18 @@ int main(int argc, char** argv) {
   };
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    std::fputs(kHelp, args.empty() ? stderr : stdout);
+    std::FILE* out = args.empty() ? stderr : stdout;
+    std::fputs(kHelp, out);
+#ifdef VEXA_HAVE_ASSEMBLER
+    std::fputs("This build assembles script sources (.vasm).\n", out);
+#else
+    std::fputs("This build cannot assemble script sources (.vasm).\n", out);
+#endif
+#ifdef VEXA_HAVE_REGION_TEXT
+    std::fputs("This build converts region texts.\n", out);
+#else
+    std::fputs("This build cannot convert region texts.\n", out);
+#endif
     return args.empty() ? 2 : 0;
   }
   std::string command = args[0];
