@@ -12,7 +12,7 @@ namespace {
 
 using test::Bytes;
 
-struct CdFixture : ::testing::Test {
+struct SoundCd : ::testing::Test {
   test::ScratchDir dir;
   storage::Archives archives;
   Mixer mixer;
@@ -32,7 +32,7 @@ struct CdFixture : ::testing::Test {
   }
 };
 
-TEST_F(CdFixture, OpenReportsAMissingPlayerOrAnEmptyDrive) {
+TEST_F(SoundCd, OpenReportsAMissingPlayerOrAnEmptyDrive) {
   test::LogCapture log;
   platform::cd_open(cd, platform::CdHooks{});
   EXPECT_FALSE(cd.open);
@@ -47,7 +47,7 @@ TEST_F(CdFixture, OpenReportsAMissingPlayerOrAnEmptyDrive) {
   EXPECT_EQ(read_handle(mixer, music.slot), 0);
 }
 
-TEST_F(CdFixture, PlayingTracksAndTheirFailures) {
+TEST_F(SoundCd, PlayingTracksAndTheirFailures) {
   add_track(2, test::pcm16(std::vector<int>(1000, 7)));
   dir.write("cd/track03.wav", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
   open();
@@ -75,7 +75,7 @@ TEST_F(CdFixture, PlayingTracksAndTheirFailures) {
   EXPECT_EQ(read_handle(mixer, music.slot), 0) << "a track that does not play changes nothing";
 }
 
-TEST_F(CdFixture, PauseResumesWhereItStoppedAndStopReleases) {
+TEST_F(SoundCd, PauseResumesWhereItStoppedAndStopReleases) {
   std::vector<int> values = test::tone(4000);
   add_track(5, test::pcm16(values));
   open();
@@ -96,7 +96,7 @@ TEST_F(CdFixture, PauseResumesWhereItStoppedAndStopReleases) {
   EXPECT_EQ(music.sample.data, nullptr);
 }
 
-TEST(CdRomPath, DecidedByTheFileSystemOfTheLongestMountPoint) {
+TEST(SoundCdRomPath, DecidedByTheFileSystemOfTheLongestMountPoint) {
   test::ScratchDir dir;
   std::string root = dir.path.string();
   std::string disc = root + "/my disc";
@@ -121,7 +121,7 @@ TEST(CdRomPath, DecidedByTheFileSystemOfTheLongestMountPoint) {
   EXPECT_FALSE(platform::is_cdrom_path_in((root + "-other").c_str(), mounts));
 }
 
-TEST(TempFolder, FromTmpdirOrTmpWithATrailingSlash) {
+TEST(SoundTempFolder, FromTmpdirOrTmpWithATrailingSlash) {
   test::ScratchDir dir;
   const char* saved = std::getenv("TMPDIR");
   std::string keep = saved ? saved : "";

@@ -12,7 +12,7 @@ namespace {
 
 using test::Bytes;
 
-struct MixFixture : ::testing::Test {
+struct SoundMix : ::testing::Test {
   Mixer mixer;
   void SetUp() override {
     reset_mixer(mixer);
@@ -25,7 +25,7 @@ struct MixFixture : ::testing::Test {
   }
 };
 
-TEST_F(MixFixture, UnityGainCopiesStereo44100BitExact) {
+TEST_F(SoundMix, UnityGainCopiesStereo44100BitExact) {
   for (int type : {kSampleEffect, kSampleFullVolume}) {
     Bytes pcm = test::pcm16(test::tone(2000));
     Sample s = test::pcm_sample(pcm, 44100, 2, type);
@@ -37,7 +37,7 @@ TEST_F(MixFixture, UnityGainCopiesStereo44100BitExact) {
   }
 }
 
-TEST_F(MixFixture, TwoSamplesSumWithNormalisationHeadroom) {
+TEST_F(SoundMix, TwoSamplesSumWithNormalisationHeadroom) {
   mixer_set_normalize(mixer, true);
   std::vector<int> a = test::tone(512, 1), b = test::tone(512, 2);
   Bytes pa = test::pcm16(a), pb = test::pcm16(b);
@@ -59,7 +59,7 @@ TEST_F(MixFixture, TwoSamplesSumWithNormalisationHeadroom) {
   for (int v : mix(128)) ASSERT_EQ(v, -32760);
 }
 
-TEST_F(MixFixture, VolumesByTypeAndPerSamplePan) {
+TEST_F(SoundMix, VolumesByTypeAndPerSamplePan) {
   mixer_set_volumes(mixer, SoundVolumes{80, 60, 40});
   struct Case {
     int type, left, right, expect_left, expect_right;
@@ -82,7 +82,7 @@ TEST_F(MixFixture, VolumesByTypeAndPerSamplePan) {
   }
 }
 
-TEST_F(MixFixture, StoredRateSelectsTheMapping) {
+TEST_F(SoundMix, StoredRateSelectsTheMapping) {
   struct Case {
     int rate, channels;
     std::vector<int> source, expected;
@@ -106,7 +106,7 @@ TEST_F(MixFixture, StoredRateSelectsTheMapping) {
   }
 }
 
-TEST_F(MixFixture, OneShotEndsAndLoopRepeatsInsideOneRegion) {
+TEST_F(SoundMix, OneShotEndsAndLoopRepeatsInsideOneRegion) {
   Bytes pcm = test::pcm16({100, -100, 200, -200, 300, -300});
   Sample once = test::pcm_sample(pcm, 44100, 2);
   int handle = play_sample(mixer, &handle, once);
@@ -126,7 +126,7 @@ TEST_F(MixFixture, OneShotEndsAndLoopRepeatsInsideOneRegion) {
   EXPECT_EQ(slot_position(mixer, 0), 32 % 12);
 }
 
-TEST_F(MixFixture, EmptyOrBrokenSamplesNeverHoldASlotOrLeaveTheirData) {
+TEST_F(SoundMix, EmptyOrBrokenSamplesNeverHoldASlotOrLeaveTheirData) {
   // A one-shot with no PCM ends at once; a looping one stays silent without spinning.
   Sample empty;
   empty.type = kSampleFullVolume;
@@ -165,7 +165,7 @@ TEST_F(MixFixture, EmptyOrBrokenSamplesNeverHoldASlotOrLeaveTheirData) {
 
 // Every adder against its reference, over rates, channel counts, gains, odd lengths, start
 // positions, 8-bit accounting and looping.
-TEST(MixAdders, FastPathMatchesReferenceTwin) {
+TEST(SoundMixAdders, FastPathMatchesReferenceTwin) {
   std::mt19937 random(7);
   const int rates[] = {44100, 22050, 11025, 8000};
   const int lengths[] = {2, 6, 7, 64, 1001, 4096};

@@ -13,7 +13,7 @@ namespace {
 using test::Bytes;
 
 // One encoded file per channel count, shared by the tests of this file.
-struct OggFiles : ::testing::Test {
+struct SoundOgg : ::testing::Test {
   static inline test::ScratchDir* dir = nullptr;
   static inline std::string stereo, mono;
   static void SetUpTestSuite() {
@@ -50,7 +50,7 @@ struct OggFiles : ::testing::Test {
   }
 };
 
-TEST_F(OggFiles, LoadReportsTheFormatAndDecodesNothingYet) {
+TEST_F(SoundOgg, LoadReportsTheFormatAndDecodesNothingYet) {
   struct Case {
     std::string* path;
     int rate, channels, length;
@@ -73,7 +73,7 @@ TEST_F(OggFiles, LoadReportsTheFormatAndDecodesNothingYet) {
   }
 }
 
-TEST_F(OggFiles, ProgressiveDecodeMatchesAPlainFullDecode) {
+TEST_F(SoundOgg, ProgressiveDecodeMatchesAPlainFullDecode) {
   Bytes expected = plain_decode(stereo);
   ASSERT_EQ(expected.size(), 176400u);
   for (int piece : {1000, 3277, 65536, 176400}) {
@@ -95,7 +95,7 @@ TEST_F(OggFiles, ProgressiveDecodeMatchesAPlainFullDecode) {
   }
 }
 
-TEST_F(OggFiles, MixingDecodesAsTheSamplePlays) {
+TEST_F(SoundOgg, MixingDecodesAsTheSamplePlays) {
   Bytes expected = plain_decode(stereo);
   Sample s;
   ASSERT_EQ(load_sample(archives, s, stereo.c_str(), kSampleFullVolume, SampleLoadOptions{}), 0);
@@ -114,7 +114,7 @@ TEST_F(OggFiles, MixingDecodesAsTheSamplePlays) {
   release_sample(s);
 }
 
-TEST_F(OggFiles, DamagedFilesFailOrGoSilentWithoutHarm) {
+TEST_F(SoundOgg, DamagedFilesFailOrGoSilentWithoutHarm) {
   Bytes file = test::read_file(stereo);
   ASSERT_GT(file.size(), 2000u);
   Bytes middle = file;

@@ -38,7 +38,7 @@ class FlakyOutput : public platform::AudioOutput {
   platform::HeadlessAudio* inner_;
 };
 
-struct ManualOutput : ::testing::Test {
+struct SoundManualOutput : ::testing::Test {
   Mixer mixer;
   core::Options options;
   platform::HeadlessAudio* audio = nullptr;
@@ -54,7 +54,7 @@ struct ManualOutput : ::testing::Test {
   void TearDown() override { sound_close(mixer); }
 };
 
-TEST_F(ManualOutput, StartNamesEveryStepAndCloseReleases) {
+TEST_F(SoundManualOutput, StartNamesEveryStepAndCloseReleases) {
   test::LogCapture log;
   start();
   EXPECT_TRUE(mixer.sound_available);
@@ -106,7 +106,7 @@ TEST(SoundStart, FailingStepTurnsSoundOff) {
 
 // The first fill after a clear writes the half opposite the play position; every later fill
 // rewrites what playback consumed, heard one buffer length later; small fills wait.
-TEST_F(ManualOutput, FillsFollowPlaybackOneBufferBehind) {
+TEST_F(SoundManualOutput, FillsFollowPlaybackOneBufferBehind) {
   start();
   std::vector<int> values = test::tone(30000);
   Bytes pcm = test::pcm16(values);
@@ -141,7 +141,7 @@ TEST_F(ManualOutput, FillsFollowPlaybackOneBufferBehind) {
   EXPECT_EQ(handle, -1);
 }
 
-TEST_F(ManualOutput, LostBufferRestartsFromAClearedBuffer) {
+TEST_F(SoundManualOutput, LostBufferRestartsFromAClearedBuffer) {
   test::LogCapture log;
   start();
   Bytes pcm = test::pcm16(std::vector<int>(40000, 1234));
@@ -232,7 +232,7 @@ namespace {
 
 // The SDL output on SDL's dummy driver (real pace, no sound card), and on a driver that does
 // not exist, which must leave the game silent.
-TEST(Sdl2Output, StartsOnTheDummyDriverAndFailsSoftlyWithoutOne) {
+TEST(SoundSdl2Output, StartsOnTheDummyDriverAndFailsSoftlyWithoutOne) {
   const char* saved = std::getenv("SDL_AUDIODRIVER");
   std::string keep = saved ? saved : "";
   struct Case {

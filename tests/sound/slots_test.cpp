@@ -13,7 +13,7 @@ namespace {
 
 using test::Bytes;
 
-TEST(MixSlots, PriorityDecidesWhichSlotGivesWay) {
+TEST(SoundSlots, PriorityDecidesWhichSlotGivesWay) {
   struct Case {
     int playing[kMixSlots];
     int incoming;
@@ -54,7 +54,7 @@ TEST(MixSlots, PriorityDecidesWhichSlotGivesWay) {
   }
 }
 
-TEST(MixSlots, StopRewindAndRefusals) {
+TEST(SoundSlots, StopRewindAndRefusals) {
   Mixer mixer;
   Bytes pcm = test::pcm16(std::vector<int>(64, 1));
   Sample s = test::pcm_sample(pcm, 44100, 2);
@@ -87,7 +87,7 @@ TEST(MixSlots, StopRewindAndRefusals) {
 
 // The main thread starts, rewinds and stops samples while the sound thread fills the paced
 // headless buffer; run under ThreadSanitizer too.
-TEST(MixSlots, MainThreadChangesSlotsWhileTheSoundThreadMixes) {
+TEST(SoundSlots, MainThreadChangesSlotsWhileTheSoundThreadMixes) {
   Mixer mixer;
   core::Options options;
   ASSERT_EQ(sound_start(mixer, platform::make_headless_audio(), options), 1);

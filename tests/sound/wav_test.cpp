@@ -24,7 +24,7 @@ SampleLoadOptions plain() {
   return o;
 }
 
-TEST(WavLoad, FormatsAndChunkOrdersThatLoad) {
+TEST(SoundWav, FormatsAndChunkOrdersThatLoad) {
   Bytes pcm = test::pcm16({1, -2, 3, -4, 5, -6, 7, -8});
   WavSpec base;
   struct Case {
@@ -71,7 +71,7 @@ TEST(WavLoad, FormatsAndChunkOrdersThatLoad) {
   }
 }
 
-TEST(WavLoad, BrokenFilesFailAndOwnNothing) {
+TEST(SoundWav, BrokenFilesFailAndOwnNothing) {
   Bytes pcm = test::pcm16({1, 2, 3, 4});
   Bytes good = test::make_wav(WavSpec{}, pcm);
   auto wav = [&](auto change) {
@@ -112,7 +112,7 @@ TEST(WavLoad, BrokenFilesFailAndOwnNothing) {
   }
 }
 
-TEST(WavLoad, NormalisationScalesThePeakTo32760) {
+TEST(SoundWav, NormalisationScalesThePeakTo32760) {
   struct Case {
     std::vector<int> in, out;
   } cases[] = {
@@ -133,7 +133,7 @@ TEST(WavLoad, NormalisationScalesThePeakTo32760) {
   }
 }
 
-TEST(WavLoad, WithoutSoundTheFormatIsKeptAndThePcmIsSilent) {
+TEST(SoundWav, WithoutSoundTheFormatIsKeptAndThePcmIsSilent) {
   Bytes file = test::make_wav(WavSpec{}, test::pcm16({5, 6, 7, 8}));
   SampleLoadOptions off;
   off.sound_available = false;
@@ -145,7 +145,7 @@ TEST(WavLoad, WithoutSoundTheFormatIsKeptAndThePcmIsSilent) {
   release_sample(s);
 }
 
-TEST(WavLoad, LoadsThroughTheFileLayer) {
+TEST(SoundWav, LoadsThroughTheFileLayer) {
   test::ScratchDir dir;
   Bytes pcm = test::pcm16({9, -9});
   std::string path = dir.write("f001.wav", test::make_wav(WavSpec{}, pcm));
@@ -158,7 +158,7 @@ TEST(WavLoad, LoadsThroughTheFileLayer) {
   EXPECT_EQ(s.data, nullptr);
 }
 
-TEST(TestSample, LoadsOnTheFirstCallAndPlaysFromTheSecond) {
+TEST(SoundTestSample, LoadsOnTheFirstCallAndPlaysFromTheSecond) {
   test::ScratchDir dir;
   dir.write(kTestSampleName, test::make_wav(test::WavSpec{}, test::pcm16({100, -50, 25, 0})));
   std::filesystem::path saved = std::filesystem::current_path();

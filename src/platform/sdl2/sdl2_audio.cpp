@@ -49,7 +49,8 @@ class Sdl2AudioOutput final : public AudioOutput {
   }
 
   long play_position(int& position) override {
-    if (!device_) return kAudioUninitialized;
+    // A buffer without a device was lost and not yet brought back: the poll keeps trying.
+    if (!device_) return ring_.bytes.empty() ? kAudioUninitialized : kAudioBufferLost;
     // A removed device stops for good; the poll restores it.
     if (playing_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) return kAudioBufferLost;
     position = ring_.position;
