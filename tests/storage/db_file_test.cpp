@@ -352,17 +352,31 @@ TEST_F(DbTest, ScramblingTwiceRestoresTheBytes) {
 }
 
 TEST_F(DbTest, ReadOnlyDatabaseIsReadButNeverWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   DbHandle db = db_create("ro.adb", 100, 100, 0);
   put(*db, "r", "read me");
   db_close(db);
-  std::filesystem::permissions("ro.adb", std::filesystem::perms::owner_read);
-  db = db_open("ro.adb", 100, -1);
-  ASSERT_TRUE(db);
-  EXPECT_EQ(record(*db, "r"), "read me");
-  EXPECT_EQ(put(*db, "w", "no"), -1);
-  EXPECT_TRUE(logged("DB file ro.adb is read-only.\n"));
-  db_close(db);
+  const std::string before = read_file("ro.adb");
+  std::filesystem::permissions("ro.adb", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  // Root may write any file, so the check runs in a child that gives up root first.
+  std::filesystem::permissions(dir_, std::filesystem::perms::all);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    DbHandle ro = db_open("ro.adb", 100, -1);
+    if (!ro || !ro->read_only) ::_exit(11);
+    if (record(*ro, "r") != "read me") ::_exit(12);
+    if (put(*ro, "w", "no") != -1 || db_delete(*ro, "r") != 0) ::_exit(13);
+    if (!logged("DB file ro.adb is read-only.\n")) ::_exit(14);
+    db_close(ro);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file("ro.adb"), before);
 }
 
 }  // namespace
