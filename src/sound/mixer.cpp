@@ -10,6 +10,8 @@ namespace vexa::sound {
 void reset_mixer(Mixer& mixer) {
   {
     std::lock_guard<std::mutex> guard(mixer.lock);
+    // Playing slots end as if stopped, so owners see their handles and play counts drop.
+    for (int i = 0; i < kMixSlots; ++i) end_slot_locked(mixer, i);
     for (MixSlot& slot : mixer.slots) slot = MixSlot{};
     mixer.active_count = 0;
   }

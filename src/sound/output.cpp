@@ -99,7 +99,9 @@ void stop_sound_thread(Mixer& mixer) {
 const char* audio_error_name(long code, char* unknown_buffer, int size) {
   for (const ErrorName& e : kErrorNames)
     if (e.code == code) return e.text;
-  std::snprintf(unknown_buffer, static_cast<std::size_t>(size), "unknown error- %lx", static_cast<unsigned long>(code));
+  // Codes are 32-bit results: a negative one prints as its 32-bit pattern.
+  std::snprintf(unknown_buffer, static_cast<std::size_t>(size), "unknown error- %lx",
+                static_cast<unsigned long>(static_cast<std::uint32_t>(code)));
   return unknown_buffer;
 }
 

@@ -166,6 +166,24 @@ TEST_F(SoundManualOutput, LostBufferRestartsFromAClearedBuffer) {
   EXPECT_EQ(read_handle(mixer, handle), 0);
 }
 
+TEST_F(SoundManualOutput, ResettingTheMixerSilencesWhatIsAlreadyInTheBuffer) {
+  start();
+  Bytes pcm = test::pcm16(std::vector<int>(40000, 777));
+  Sample s = test::pcm_sample(pcm, 44100, 2);
+  s.loop = 1;
+  play_sample(mixer, nullptr, s);
+  sound_poll(mixer, 0);
+  audio->pull(4096);
+  sound_poll(mixer, 50);  // now the whole buffer holds the sample
+  audio->take_captured();
+  reset_mixer(mixer);     // as at shutdown: every sample stops
+  EXPECT_EQ(s.play_count, 0);
+  sound_poll(mixer, 100);
+  audio->pull(platform::kAudioBufferBytes / 4);
+  std::vector<int> out = test::values16(audio->take_captured());
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int v) { return v == 0; }));
+}
+
 TEST(SoundPoll, PositionErrorsAreReportedOnceAndTheRecoveryAnnounced) {
   test::LogCapture log;
   platform::HeadlessAudioConfig config;
@@ -222,6 +240,7 @@ TEST(SoundErrors, NamesOfResultCodes) {
   EXPECT_STREQ(audio_error_name(platform::kAudioOk, buffer, sizeof buffer), "OK");
   EXPECT_STREQ(audio_error_name(platform::kAudioBufferLost, buffer, sizeof buffer), "buffer lost");
   EXPECT_STREQ(audio_error_name(0x80004005L + 1, buffer, sizeof buffer), "unknown error- 80004006");
+  EXPECT_STREQ(audio_error_name(-2147467259L, buffer, sizeof buffer), "unknown error- 80004005");
 }
 
 }  // namespace
