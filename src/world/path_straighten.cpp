@@ -19,6 +19,10 @@ long long squared(Point p, Point q) {
 }  // namespace
 
 bool on_segment(int px, int py, int sx, int sy, int dx, int dy) {
+  // Every case below needs P within the segment's box grown by a pixel.
+  if (px < std::min(sx, sx + dx) - 1 || px > std::max(sx, sx + dx) + 1 || py < std::min(sy, sy + dy) - 1 ||
+      py > std::max(sy, sy + dy) + 1)
+    return false;
   if (near_pixel(px, py, sx, sy) || near_pixel(px, py, sx + dx, sy + dy)) return true;
   if (dx == 0 && dy == 0) return false;
   if (dy == 0) return in_unit(static_cast<double>(px - sx) / dx) && py == sy;
@@ -99,6 +103,9 @@ bool segment_leaves_region(Point p, Point q, const Region& region) {
         if (r == EndCase::kCrossing) return true;
         if (r == EndCase::kNothing) continue;
       }
+      if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
+          std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
+        continue;  // the boxes miss: no crossing
       const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
       if (u < 0.0) continue;
       const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};

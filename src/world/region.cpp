@@ -136,6 +136,9 @@ int region_contains(int px, int py, const Region& region) {
     line.c = oy - line.k * ox;
   }
 
+  const int seg_min_x = std::min<int>(px, region.anchor_x), seg_max_x = std::max<int>(px, region.anchor_x);
+  const int seg_min_y = std::min<int>(py, region.anchor_y), seg_max_y = std::max<int>(py, region.anchor_y);
+
   std::size_t offset = 0;
   int index = 0;
   PolygonRef polygon;
@@ -143,18 +146,28 @@ int region_contains(int px, int py, const Region& region) {
     const int n = polygon.count;
     if (n == 0) continue;
     int crossings = 0, left = 0, right = 0;
+    // An edge whose box misses the segment's box cannot meet it. It could still be parallel on
+    // the line through the segment (-2), but that only matters next to an edge that meets the
+    // segment at their shared corner, and then the boxes touch.
+    auto crossing = [&](int s, int e) __attribute__((always_inline)) {
+      const int sx = polygon.x(s), sy = polygon.y(s), ex = polygon.x(e), ey = polygon.y(e);
+      if (std::max(sx, ex) < seg_min_x || std::min(sx, ex) > seg_max_x || std::max(sy, ey) < seg_min_y ||
+          std::min(sy, ey) > seg_max_y)
+        return kNoCrossing;
+      return edge_crossing(sx, sy, ex, ey, ox, oy, dx, dy);
+    };
     auto classify = [&](int corner) {
       if (line.left_of(polygon.x(corner), polygon.y(corner)))
         ++left;
       else
         ++right;
     };
-    double t_prev = edge_crossing(polygon.x(n - 1), polygon.y(n - 1), polygon.x(0), polygon.y(0), ox, oy, dx, dy);
+    double t_prev = crossing(n - 1, 0);
     int remembered = n - 1;
     for (int i = 0; i < n; ++i) {
       if (polygon.x(i) == px && polygon.y(i) == py) return 0;
       const int next = i + 1 < n ? i + 1 : 0;
-      const double t = edge_crossing(polygon.x(i), polygon.y(i), polygon.x(next), polygon.y(next), ox, oy, dx, dy);
+      const double t = crossing(i, next);
       if (t < 0.0) {
         if (t == kParallelOnLine && t_prev >= 0.0 && t_prev != 1.0) classify(remembered);
       } else {

@@ -14,6 +14,12 @@ constexpr double kParallelOnLine = -2.0;
 inline double edge_crossing(double sx, double sy, double ex, double ey, double ox, double oy, double dx, double dy) {
   const double ax = ex - sx, ay = ey - sy;
   const double d1 = ox - sx, d2 = oy - sy;
+  // Exact side tests first (all products of integers): S and E strictly on one side of the
+  // segment's line, or both segment ends strictly on one side of the edge's line, cannot meet.
+  const double side_s = dx * (sy - oy) - dy * (sx - ox), side_e = dx * (ey - oy) - dy * (ex - ox);
+  if ((side_s > 0.0 && side_e > 0.0) || (side_s < 0.0 && side_e < 0.0)) return kNoCrossing;
+  const double side_o = ax * d2 - ay * d1, side_q = ax * (d2 - dy) - ay * (d1 - dx);
+  if (side_s != side_e && ((side_o > 0.0 && side_q > 0.0) || (side_o < 0.0 && side_q < 0.0))) return kNoCrossing;
   const double m = ay * dx - dy * ax;
   if (m == 0.0) {
     // Parallel: does S lie on the line through O with direction D?
