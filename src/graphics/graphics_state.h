@@ -1,0 +1,76 @@
+// GraphicsState: everything the picture readers and blitters share across a run, with the
+// hooks through which the film subsystem serves AVI animations.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/item_list.h"
+#include "graphics/picture.h"
+#include "graphics/pixel_format.h"
+
+namespace vexa::storage {
+struct Archives;
+}
+
+namespace vexa::graphics {
+
+constexpr int kResourceCapacity = 100;
+constexpr int kResourceNameSize = 128;
+constexpr int kIntensityEntries = 256;
+constexpr int kBwScreensWide = 6;  // the one-bit overlay covers six screens across ...
+constexpr int kBwScreensHigh = 4;  // ... and four down
+
+struct ResourceItem : core::ListItem {
+  Picture picture;  // owns its pixels, in screen format
+  char name[kResourceNameSize];
+  std::int32_t used;
+};
+
+// AVI animation operations, installed by the film subsystem; an empty hook fails (1 or -1).
+struct AviHooks {
+  std::function<int(GraphicsState&, AnimFrames&, const char*)> load_animation;
+  std::function<int(GraphicsState&, const char*)> frame_count;
+  std::function<int(GraphicsState&, Picture&, const char*, int)> load_frame;
+  std::function<int(GraphicsState&, AnimStream&, const char*)> open_stream;
+  std::function<int(GraphicsState&, AnimStream&)> next_frame;
+};
+
+// Whole-run state. The pixel format, LoadArea and BWWorkArea are rebuilt by set_display_mode
+// whenever the display mode is set; the rest lives from start-up to shutdown.
+struct GraphicsState {
+  storage::Archives* archives = nullptr;  // the file layer every reader goes through
+  PixelFormat format;
+  std::vector<std::uint8_t> load_area;     // screen width x height x bytes per pixel
+  std::vector<std::uint8_t> bw_work_area;  // one-bit overlay, bw_width x bw_height bits
+  int bw_width = 0, bw_height = 0;
+  std::uint8_t palette[kPaletteBytes] = {};  // the current palette (R, G, B)
+  int shadow_level = 0;                      // S: percent a shadow darkens what lies below
+  std::uint8_t intensity[kIntensityEntries] = {};
+  int intensity_level = 0;  // level the intensity table was built for (0: not built)
+  core::ItemList resources = {};
+  bool resources_ready = false;
+  // Nearest-index table over 5-5-5 colours for true-colour pictures shown in 8-bit modes,
+  // rebuilt when the current palette differs from the one it was made for.
+  std::vector<std::uint8_t> inverse_palette;
+  std::uint8_t inverse_palette_source[kPaletteBytes] = {};
+  AviHooks avi;
+};
+
+// Sets the geometry, packs the keys and bounds for the layout, and reallocates (zeroed) the
+// LoadArea and the BWWorkArea; running out of memory is fatal.
+void set_display_mode(GraphicsState& gs, int width, int height, int depth, bool green_6bit,
+                      const core::Options& options);
+inline std::uint8_t* load_area(GraphicsState& gs) { return gs.load_area.data(); }
+inline std::size_t load_area_size(const GraphicsState& gs) { return gs.load_area.size(); }
+
+inline int screen_width(const GraphicsState& gs) { return gs.format.width; }
+inline int screen_height(const GraphicsState& gs) { return gs.format.height; }
+inline int screen_depth(const GraphicsState& gs) { return gs.format.depth; }
+inline int screen_bytes_per_pixel(const GraphicsState& gs) { return gs.format.bytes_per_pixel; }
+
+// The palette index nearest to a colour, through the cached inverse table.
+std::uint8_t nearest_palette_index(GraphicsState& gs, int r, int g, int b);
+
+}  // namespace vexa::graphics
