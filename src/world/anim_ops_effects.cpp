@@ -1,6 +1,6 @@
-// The effect instructions: a rain draw item, the screen's depth fog and scene filter (tint map)
-// pictures, and shade boxes. The fog and filter pictures are PictureDesc records owned by the
-// screen and freed with its media (free_screen_media).
+// The effect instructions that load pictures: the screen's depth fog and its scene filter (the
+// tint map). Both are PictureDesc records owned by the screen, freed with its media
+// (free_screen_media).
 #include <cstdlib>
 #include <cstring>
 
@@ -14,12 +14,6 @@ namespace vexa::world {
 namespace {
 
 using script::OpCall;
-
-constexpr int kRainDepth = -1;
-constexpr int kKindCheckerboard = 2;
-constexpr int kKindFill = 5;
-constexpr int kKindRain = 7;
-constexpr int kKindDarkBox = 10;
 
 void reg(WorldState& world, int opcode, script::WorldOp op) {
   if (world.script) script::register_world_op(*world.script, opcode, std::move(op));
@@ -39,29 +33,6 @@ PictureDesc* load_desc(WorldState& world, const char* file) {
   PictureDesc loaded;
   if (world.hooks.load_picture(file, loaded) != 0 || !loaded.pixels) return nullptr;
   return new PictureDesc(loaded);
-}
-
-// The own object's area item (rain, shade box) in place of its picture.
-SceneItem* give_area_item(WorldState& world, Screen& screen, GameObject& object, const script::Process& p, int kind,
-                          int depth_field, int depth, const char* label) {
-  if (object.picture) remove_sprite(world, screen, object.picture);
-  PictureDesc d;
-  d.x = p.x;
-  d.y = p.y;
-  d.width = p.w;
-  d.height = p.h;
-  d.depth = depth_field;
-  d.kind = kind;
-  object.picture = add_sprite(world, screen, d, depth, nullptr, label);
-  return object.picture;
-}
-
-bool screen_has_rain(const Screen& screen) {
-  bool found = false;
-  core::list_for_each<SceneItem>(&screen.scene, [&](SceneItem* item) {
-    if (item->picture.kind == kKindRain) found = true;
-  });
-  return found;
 }
 
 // OP_SET_FOG and OP_SET_FILTER share their shape: drop the old picture, load the named one.
@@ -94,24 +65,6 @@ void register_anim_effect_ops(AnimationState& state, WorldState& world) {
   WorldState* w = &world;
   using script::kOpContinue;
 
-  reg(world, 204, [w](OpCall& c) {  // OP_RAIN_PICTURE
-    GameObject* object = host_object(c.process.object);
-    if (!object || !w->screen) return kOpContinue;
-    if (screen_has_rain(*w->screen)) {
-      core::log_printf(1, "Cannot insert second rain picture in (%s,%s).\n", w->screen->name, c.object_name());
-      return kOpContinue;
-    }
-    give_area_item(*w, *w->screen, *object, c.process, kKindRain, 0, kRainDepth, "rain");
-    return kOpContinue;
-  });
-  reg(world, 240, [w](OpCall& c) {  // OP_SHADE_BOX
-    GameObject* object = host_object(c.process.object);
-    if (!object || !w->screen) return kOpContinue;
-    int volume = c.process.volume;
-    int kind = volume == 100 ? kKindFill : (volume > 0 && volume < 100 ? kKindDarkBox : kKindCheckerboard);
-    give_area_item(*w, *w->screen, *object, c.process, kind, kind == kKindDarkBox ? volume : 0, object->depth, "shbox");
-    return kOpContinue;
-  });
   reg(world, 205, [a, w](OpCall& c) {  // OP_SET_FOG
     if (!w->screen) return kOpContinue;
     c.result = set_screen_picture(*a, *w, c, w->screen->fog_picture, "fog", "fog on character");
