@@ -1,0 +1,69 @@
+// The fog and scene-filter instructions: pictures resolved, loaded, replaced and freed with the
+// screen, their messages, and the character refresh they ask for.
+#include "anim_fixture.h"
+
+namespace vexa::world::test {
+namespace {
+
+class EffectOpsTest : public AnimTest {
+ protected:
+  void SetUp() override {
+    AnimTest::SetUp();
+    world_->hooks.load_picture = [this](const char* file, PictureDesc& out) {
+      if (lower(file) == "broken.bmp") return 1;
+      out = PictureDesc{};
+      out.width = 4;
+      out.height = 2;
+      out.depth = 8;
+      out.pixels = static_cast<std::uint8_t*>(std::calloc(8, 1));
+      ++loads_;
+      return 0;
+    };
+    anim_.refresh_character = [this](const char* label) { refreshed_.push_back(label); };
+    fnames_.put("mist", "mist.bmp");
+    fnames_.put("cracked", "broken.bmp");
+    fnames_.put("sunset", "sunset.bmp");
+  }
+  int loads_ = 0;
+  std::vector<std::string> refreshed_;
+};
+
+TEST_F(EffectOpsTest, FogPictureIsLoadedReplacedAndRemoved) {
+  add_screen("room", std::string("push \"mist\"\npush 100\npush 300\nOP_SET_FOG\nset \"r1\"\n"
+                                 "push \"mist\"\npush 50\npush 60\nOP_SET_FOG\nset \"r2\"\n"
+                                 "push \"nofog\"\npush 0\npush 0\nOP_SET_FOG\nset \"r3\"\n") +
+                         "hold:\nOP_YIELD\njump hold\n");
+  go("room");
+  EXPECT_EQ(var("r1"), 1);
+  EXPECT_EQ(var("r2"), 1);
+  EXPECT_EQ(var("r3"), -1);
+  EXPECT_EQ(loads_, 2);
+  EXPECT_EQ(screen().fog_picture, nullptr);  // the failed call removed the fog first
+  EXPECT_EQ(log_count("Cannot find fog picture name nofog.\n"), 1);
+  EXPECT_EQ(refreshed_, (std::vector<std::string>{"fog on character", "fog on character"}));
+}
+
+TEST_F(EffectOpsTest, FogAndFilterSettings) {
+  add_screen("room", std::string("push \"mist\"\npush 100\npush 300\nOP_SET_FOG\nset \"fog\"\n"
+                                 "push \"cracked\"\npush 40\nOP_SET_FILTER\nset \"bad\"\n"
+                                 "push \"sunset\"\npush 40\nOP_SET_FILTER\nset \"filter\"\n") +
+                         "hold:\nOP_YIELD\njump hold\n");
+  go("room");
+  EXPECT_EQ(var("fog"), 1);
+  EXPECT_EQ(var("bad"), -1);
+  EXPECT_EQ(var("filter"), 1);
+  ASSERT_NE(screen().fog_picture, nullptr);
+  EXPECT_EQ(screen().fog_near, 100);
+  EXPECT_EQ(screen().fog_far, 300);
+  ASSERT_NE(screen().filter_picture, nullptr);
+  EXPECT_EQ(static_cast<PictureDesc*>(screen().filter_picture)->width, 4);
+  EXPECT_EQ(screen().filter_value, 40);
+  EXPECT_EQ(log_count("Cannot find filename broken.bmp for scene filter picture cracked.\n"), 1);
+  // Leaving the screen frees both pictures (the sanitizer build checks that nothing leaks).
+  add_screen("hall", "");
+  go("hall");
+  EXPECT_EQ(screen().fog_picture, nullptr);
+}
+
+}  // namespace
+}  // namespace vexa::world::test
