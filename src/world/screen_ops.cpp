@@ -197,8 +197,13 @@ void register_request_ops(WorldState& world) {
     return_to_previous_screen(*w);
     return script::kOpRestart;
   });
-  reg(world, 164, [w](OpCall&) {  // OP_RETURN_HELD
+  reg(world, 164, [w](OpCall& c) {  // OP_RETURN_HELD
+    // Putting the object back may run other objects' code; the running object must outlive it.
+    script::ScriptObject* self = c.process.object;
+    std::int32_t was_busy = self ? self->busy : 0;
+    if (self) self->busy = 1;
     if (w->hooks.return_held_to_inventory) w->hooks.return_held_to_inventory();
+    if (self) self->busy = was_busy;
     return script::kOpRestart;
   });
   reg(world, 155, [w](OpCall& c) {  // OP_QUIT
