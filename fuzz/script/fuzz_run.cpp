@@ -1,6 +1,7 @@
 // Random bytes as an object record whose main code runs to its end or first yield, then a few
 // scheduler passes; every world instruction gets a handler that only resolves its strings.
-// Scripts may loop for ever by design, so a budget of pumps and world calls raises the stop flag.
+// Scripts may loop for ever by design, so a budget of pumps, world calls and ended processes
+// raises the stop flag.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       });
     }
     s.hooks.pump_one_message = [&s] { spend(s); };
+    // Init handlers that declare inits again nest and restart without ever pumping; every
+    // ended process counts against the budget too.
+    s.hooks.release_process = [&s](Process&) { spend(s); };
   }
   ScriptState& s = *harness.state;
   harness.spent = 0;

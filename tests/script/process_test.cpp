@@ -382,3 +382,23 @@ TEST_F(CurtainTest, LeaveThatNeverEndsOpensAgain) {
 
 }  // namespace
 }  // namespace vexa::script::test
+
+namespace vexa::script::test {
+namespace {
+
+// Found by fuzzing: init declarations inside init bodies nest and restart without ever
+// yielding; raising the stop flag must unwind the whole chain at once.
+TEST_F(ScriptTest, NestedInitChainUnwindsOnStop) {
+  int ended = 0;
+  state_->hooks.release_process = [&](Process&) {
+    if (++ended == 50) state_->stop = true;
+  };
+  add_record("chain", ".code ae 93 93 93 93 8d ae 2f 95 ae ae 36 38 00 00 38 ee 29 ae 3a f4 ff\n");
+  ScriptObject& o = make_object("chain");
+  EXPECT_EQ(load_object_code(*state_, o, "chain", 1), 1);
+  EXPECT_LE(ended, 60);
+  state_->stop = false;
+}
+
+}  // namespace
+}  // namespace vexa::script::test
