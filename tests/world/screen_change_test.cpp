@@ -197,6 +197,22 @@ TEST_F(ScreenChangeTest, ObjectRemovedByAnotherDuringItsOwnRequestStaysUntilItsP
   EXPECT_EQ(objects_text(), "helper:1");
 }
 
+TEST_F(ScreenChangeTest, ObjectRemovedWhileItsHeldObjectIsPutBackFinishesItsHandler) {
+  add_record("hall", ".class screen\nend\n");
+  add_record("holder", "OP_RETURN_HELD\npush 1\nset \"holder_went_on\"\nOP_YIELD\nend\n");
+  add_record("remover", "push \"holder\"\nOP_REMOVE_OBJECT\nend\n");
+  world_->hooks.return_held_to_inventory = [this]() -> const char* {
+    add_object(*world_, "remover", screen(), 1, 1);  // stands for inventory code run meanwhile
+    return nullptr;
+  };
+  go("hall");
+  ASSERT_NE(add_object(*world_, "holder", screen(), 1, 1), nullptr);
+  EXPECT_EQ(var("holder_went_on"), 1);
+  EXPECT_EQ(objects_text(), "holder:0- remover:1");
+  tick();
+  EXPECT_EQ(objects_text(), "remover:1");
+}
+
 TEST_F(ScreenChangeTest, RequestForAMissingScreenLeavesAnEmptyScreen) {
   add_record("hall", ".class screen\npush \"nowhere\"\nOP_GOTO_SCREEN\nend\n");
   go("hall");  // the screen change goes on until no screen is pending
