@@ -55,6 +55,10 @@ struct WorldHooks {
   std::function<void(std::uint8_t* bits, int width, int height, const char* text)> draw_8px_text;
   std::function<void(int x, int y, const char* text)> overlay_text;
 
+  // Called first when a screen is freed: developer tool windows, the cursor's own picture and
+  // the main character's fog reference to this screen go away before the lists are emptied.
+  std::function<void(Screen& screen)> screen_freeing;
+
   // Animations (animation layer).
   std::function<void(Screen& screen, Animation* animation)> remove_animation;
   std::function<SceneItem*(Animation* animation)> animation_sprite;
