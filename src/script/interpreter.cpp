@@ -367,6 +367,7 @@ restart:
         if (!loaded) core::log_printf(1, "Cannot find region name %s.\n", region ? region : "(none)");
         break;
       }
+      case OP_SET_PRELOAD: p.preload = 1; break;
       case OP_SLEEP: p.sleep = pop(state, p); break;
       case OP_RESET_PARAMS: reset_params(p); break;
       case OP_SET_DEPTH: p.depth = pop(state, p); break;
@@ -468,7 +469,6 @@ restart:
       case OP_CLONE_NUMBER: push(state, p, object->clone_number); break;
       case OP_NO_EFFECT: break;
       case OP_SET_SIZE: p.h = pop(state, p); p.w = pop(state, p); break;
-      case OP_SET_PRELOAD: p.preload = 1; break;
       case OP_SET_MUSIC: p.music = 1; break;
       case OP_SET_RESOURCE: p.cell = pop(state, p); p.resource = pop(state, p); break;
       case OP_ON_THROW: object->throw_ = entry; p.ip = entry + imm; break;

@@ -170,8 +170,7 @@ struct ScriptState {
   // --- Valid while a process runs ---
   std::int32_t error = 0;
   std::int32_t pending_failure = 0;
-  std::int32_t last_ip = 0;
-  std::uint32_t pumped = 0;           // instructions since the last pump
+  std::int32_t last_ip = 0;           // offset of the last instruction fetched
 };
 
 // A fresh state: all processes free, engine variables at their initial values.
