@@ -153,10 +153,18 @@ bool write_header_and_index(const DbFile& db, std::FILE* f, std::int32_t slots, 
 DbHandle db_create(const char* path, int capacity, int growth, int cache_size, bool fatal_on_failure) {
   auto db = std::make_unique<DbFile>();
   db->path = path ? path : "";
-  db->capacity = std::max(capacity, 0);
+  db->capacity = std::clamp(capacity, 0, (INT32_MAX - kDbHeaderSize) / kDbSlotSize);
   db->growth = std::max(growth, 1);
-  db->index.assign(static_cast<std::size_t>(db->capacity), DbSlot{});
-  db->free_runs.reserve(static_cast<std::size_t>(db->capacity));
+  try {
+    db->index.assign(static_cast<std::size_t>(db->capacity), DbSlot{});
+  } catch (const std::bad_alloc&) {
+    core::fatal_error("Out of memory creating index area for DB %s.\n", db->path.c_str());
+  }
+  try {
+    db->free_runs.reserve(static_cast<std::size_t>(db->capacity));
+  } catch (const std::bad_alloc&) {
+    core::fatal_error("Out of memory creating free index area for DB %s.\n", db->path.c_str());
+  }
   db->data_start = kDbHeaderSize + db->capacity * kDbSlotSize;
   db->index_dirty = 1;
   db->file = std::fopen(db->path.c_str(), "wb+");
@@ -211,9 +219,9 @@ DbHandle db_open(const char* path, int growth, int cache_size) {
   std::int32_t count = get_i32(head + 12);
   std::int32_t name_size = get_i32(head + 16);
   bool older = name_size != kDbNameSize || (plain != 0 && plain != 1);
-  int slot_size = name_size + 9;
+  std::int64_t slot_size = static_cast<std::int64_t>(name_size) + 9;
   if (name_size < 0 || name_size > kDbMaxOldNameSize || capacity < 0 || count < 0 || count > capacity ||
-      kDbHeaderSize + static_cast<std::int64_t>(capacity) * slot_size > file_size) {
+      kDbHeaderSize + capacity * slot_size > file_size) {
     core::fatal_error("Error reading index of DB file %s.", db->path.c_str());
   }
   // Older layouts: the same fields with a name of name_size + 1 bytes; any plain flag but 0 means plain.
@@ -222,8 +230,12 @@ DbHandle db_open(const char* path, int growth, int cache_size) {
   db->count = 0;
   db->data_start = static_cast<std::int32_t>(kDbHeaderSize + static_cast<std::int64_t>(capacity) * slot_size);
   db->data_size = static_cast<std::int32_t>(std::min<std::int64_t>(file_size - db->data_start, INT32_MAX));
-  db->index.assign(static_cast<std::size_t>(capacity), DbSlot{});
-  db->free_runs.reserve(static_cast<std::size_t>(capacity));
+  try {
+    db->index.assign(static_cast<std::size_t>(capacity), DbSlot{});
+    db->free_runs.reserve(static_cast<std::size_t>(capacity));
+  } catch (const std::bad_alloc&) {
+    core::fatal_error("Out of memory creating index area for DB %s.\n", db->path.c_str());
+  }
   if (count > 0) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * static_cast<std::size_t>(slot_size));
     if (std::fread(bytes.data(), 1, bytes.size(), db->file) != bytes.size()) {

@@ -20,6 +20,10 @@ constexpr int kDbSlotSize = 40;
 constexpr std::int32_t kDbNameSize = 31;  // the header's name size in the current layout
 constexpr int kDbZeroPiece = 100;         // zero-filling the file goes in pieces of this size
 constexpr int kDbCopyPiece = 1000;        // copying the data area while rewriting the file
+// Older layouts are recognised by a header name size other than 31 or a plain flag other than
+// 0 and 1. Their slots have name size + 9 bytes: offset (int32) at 0, the name in name size + 1
+// bytes from 4 (cut to 31 characters), length (int32) after it; a plain flag other than 0
+// reads as 1. Such a file is rewritten in the current layout when it is opened.
 constexpr int kDbMaxOldNameSize = 255;    // largest name size an older layout may declare
 constexpr const char* kDbTempName = "tempfile";
 

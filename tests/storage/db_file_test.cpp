@@ -313,6 +313,7 @@ TEST_F(DbTest, HostileFilesGiveTheirMessageAndNoOutOfBoundsAccess) {
       {"negative capacity", patched(8, -3), "Error reading index of DB file f.adb.", ""},
       {"count above capacity", patched(12, 5), "Error reading index of DB file f.adb.", ""},
       {"absurd name size", patched(16, 100000), "Error reading index of DB file f.adb.", ""},
+      {"largest name size", patched(16, 0x7FFFFFFF), "Error reading index of DB file f.adb.", ""},
       {"record past the end", patched(20 + 36, 5000), "", "lies outside DB file f.adb"},
       {"negative offset", patched(20, -8), "", "lies outside DB file f.adb"},
       {"duplicate offsets", patched(20 + 40, 0), "", "Database error: two items with the same offset (0)\n"},
