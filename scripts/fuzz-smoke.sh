@@ -21,6 +21,7 @@ for target in "$fuzz_build"/fuzz_*; do
   name=${name#fuzz_}
   mkdir -p "$corpus/$name"
   [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$corpus/$name/"
+  [ -d "$corpus/fuzz_$name" ] && cp -r "$corpus/fuzz_$name/." "$corpus/$name/"
   echo "fuzz_$name: ${seconds}s"
   if ! (cd "$corpus" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=0 "$corpus/$name" >"$corpus/$name.log" 2>&1); then

@@ -99,6 +99,7 @@ void detach_log() {
 }
 
 void screen_message(const char* format, ...) {
+  std::lock_guard<std::recursive_mutex> lock(g_log.mutex);  // the sound thread reports on screen too
   g_log.newest = (g_log.newest + 1) % kMessageSlots;
   MessageSlot* slot = &g_log.ring[g_log.newest];
   va_list args;
@@ -124,6 +125,7 @@ void screen_message(const char* format, ...) {
 
 const char* message_line(int i) {
   if (i < 0 || i >= kMessageSlots) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(g_log.mutex);
   MessageSlot& slot = g_log.ring[i];
   if (--slot.countdown < 0) {
     slot.countdown = 0;
@@ -135,6 +137,7 @@ const char* message_line(int i) {
 int message_ring_position() { return g_log.newest; }
 
 void clear_message_ring() {
+  std::lock_guard<std::recursive_mutex> lock(g_log.mutex);
   std::memset(g_log.ring, 0, sizeof g_log.ring);
   g_log.newest = 0;
 }
