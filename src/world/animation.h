@@ -183,7 +183,8 @@ bool save_music(AnimationState& state, WorldState& world, RecordStore& database,
 bool load_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name);
 
 // --- Film sound ---
-// Plays a loaded sample (the film's track or a separate file) as the film sound at a volume.
+// Plays a loaded sample (the film's track or a separate file) as the film sound at a volume;
+// the film entry takes the sample over and frees it when the film sound stops.
 bool start_film_sound(AnimationState& state, const sound::Sample& sample, int volume);
 bool start_film_sound_file(AnimationState& state, const char* file, int volume);
 bool film_sound_playing(AnimationState& state);

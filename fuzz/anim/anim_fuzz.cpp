@@ -1,0 +1,287 @@
+// Drives the animation layer with arbitrary sequences of starts, phase-variable requests and
+// writes, ticks, process ends, screen changes, music saves and sound groups, over fake files
+// and a fake mixer. Any crash, leak or sanitizer report is a fault.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "script/assembler.h"
+#include "script/script.h"
+#include "world/animation.h"
+#include "world/world.h"
+
+namespace {
+
+using namespace vexa;
+
+struct Input {
+  const std::uint8_t* data;
+  std::size_t size, pos = 0;
+  int byte() { return pos < size ? data[pos++] : 0; }
+  int range(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
+  bool done() const { return pos >= size; }
+};
+
+struct Slot {
+  int* handle = nullptr;
+  sound::Sample* sample = nullptr;
+  int left = 0;
+};
+
+struct Harness {
+  std::unique_ptr<script::ScriptState> script = script::make_script_state();
+  std::unique_ptr<world::WorldState> world;
+  world::AnimationState anim;
+  Slot slots[sound::kMixSlots];
+  std::map<std::string, std::vector<std::uint8_t>> records, names, saves;
+  script::ScriptObject object{};
+  int next_file = 0;
+  std::map<std::string, std::vector<int>> files;  // name -> frames, delay, stuck, transparent, ticks
+
+  Harness() {
+    core::Options options;
+    options.videomem = 0;
+    world = world::make_world_state(script.get(), options, 640, 480, 8);
+    world::set_animation_list_sizes(world->list_sizes);
+    world->data.fnames.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
+      auto it = names.find(name);
+      if (it == names.end()) return false;
+      out = it->second;
+      return true;
+    };
+    for (int i = 0; i < 4; ++i) script::add_var(script->vars, ("v" + std::to_string(i)).c_str());
+    std::vector<std::uint8_t> record;
+    std::string error;
+    script::assemble_source("hold:\nOP_YIELD\njump hold\n", "idle.vasm", record, error);
+    records["idle"] = record;
+    script->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
+      auto it = records.find(name);
+      if (it == records.end()) return false;
+      out = it->second;
+      return true;
+    };
+    std::strcpy(object.name, "idle");
+    script->hooks.release_process = [this](script::Process& p) {
+      world::release_process_media(anim, *world, world->screen, p);
+    };
+    world->hooks.free_screen_animations = [this](world::Screen& s) { world::free_screen_media(anim, *world, s); };
+    wire_media();
+    world::init_sound_groups(anim);
+    new_screen();
+    script::load_object_code(*script, object, "idle", 0);
+  }
+  ~Harness() {
+    for (script::Process& p : script->processes)
+      if (p.state != script::PS_FREE) script::free_process(*script, p);
+    if (world->screen) world::free_screen(*world, world->screen);
+    world::stop_music(anim);
+    world::stop_film_sound(anim);
+    world::free_sound_groups(anim);
+    script::free_object_code(object);
+  }
+
+  void wire_media() {
+    world::MediaHooks& m = anim.media;
+    m.load_animation = [this](const char* file, graphics::AnimFrames& a) {
+      auto it = files.find(file);
+      if (it == files.end() || it->second[0] < 0) return 1;
+      a = graphics::AnimFrames{};
+      a.frame.width = a.frame.height = 4;
+      a.frame.depth = 8;
+      a.frame.pixels = static_cast<std::uint8_t*>(std::calloc(16, 1));
+      a.count = it->second[0];
+      a.delay = it->second[1];
+      a.data_size = it->second[2];
+      a.box_width = a.box_height = it->second[3] ? -4 : 4;
+      return 0;
+    };
+    m.next_frame = [](graphics::AnimFrames& a) {
+      if (!a.frame.pixels || a.count <= 1) return -1;
+      if (a.data_size >= 0 && a.current >= a.data_size) return -1;
+      a.current = (a.current + 1) % a.count;
+      return a.current;
+    };
+    m.free_animation = [](graphics::AnimFrames& a) {
+      std::free(a.frame.pixels);
+      a.frame.pixels = nullptr;
+    };
+    m.load_sample = [this](const char* file, sound::Sample& s, int) {
+      auto it = files.find(file);
+      if (it == files.end() || it->second[4] < 0) return 1;
+      s = sound::Sample{};
+      s.data = static_cast<std::uint8_t*>(std::malloc(4));
+      s.length = it->second[4];
+      return 0;
+    };
+    m.release_sample = [this](sound::Sample& s) {
+      for (Slot& slot : slots)
+        if (slot.sample == &s) stop_slot(slot);
+      std::free(s.data);
+      s.data = nullptr;
+    };
+    m.play = [this](sound::Sample& s, int* handle) {
+      for (int i = 0; i < sound::kMixSlots; ++i)
+        if (!slots[i].handle) {
+          slots[i] = {handle, &s, s.length};
+          *handle = i;
+          return i;
+        }
+      return -1;
+    };
+    m.stop_slot = [this](int i) {
+      if (i >= 0 && i < sound::kMixSlots && slots[i].handle) stop_slot(slots[i]);
+    };
+    m.rewind_slot = [](int) {};
+    m.read_handle = [](const int& h) { return h; };
+    m.sound_on = [] { return true; };
+  }
+  void stop_slot(Slot& slot) {
+    *slot.handle = -1;
+    slot = {};
+  }
+  void mix_tick() {
+    for (Slot& s : slots)
+      if (s.handle && !s.sample->loop && --s.left <= 0) stop_slot(s);
+  }
+
+  void new_screen() {
+    world->screen = world::create_screen(*world, "room", nullptr);
+    world->screen_serial += 1;
+    script->current_screen = world->screen_serial;
+  }
+  // A file name the next start uses, with its properties drawn from the input.
+  std::string make_file(Input& in) {
+    std::string name = "f" + std::to_string(next_file++ % 6);
+    files[name] = {in.range(-1, 5), in.range(0, 3), in.range(-1, 4), in.range(0, 7) == 0, in.range(-1, 6)};
+    names[name] = std::vector<std::uint8_t>(name.begin(), name.end());
+    return name;
+  }
+  script::Process* process(Input& in) {
+    script::Process& p = script->processes[in.range(0, 3)];
+    if (p.state == script::PS_FREE) {
+      int slot = script::start_process(*script, object, 0, false);
+      if (slot < 0) return nullptr;
+      return &script->processes[slot];
+    }
+    return &p;
+  }
+  void params(script::Process& p, Input& in) {
+    script::reset_params(p);
+    p.cycles = in.range(0, 3);
+    p.phase_var = in.range(-2, 3);
+    p.loop = in.range(0, 3) == 0;
+    p.preload = in.range(0, 3) == 0;
+    p.random = in.range(0, 4);
+    p.periodic = in.range(0, 3) == 0 ? in.range(0, 5) : 0;
+    p.delay = in.range(-1, 4);
+    p.speed = in.range(0, 4) * 100 - 50;
+    p.music = in.range(0, 5) == 0;
+    p.volume = in.range(-10, 110);
+    p.pan = in.range(-120, 120);
+  }
+
+  void step(Input& in) {
+    world::Screen& screen = *world->screen;
+    int var = in.range(-1, 3);
+    switch (in.byte() % 12) {
+      case 0: {
+        script::Process* p = process(in);
+        if (!p) break;
+        params(*p, in);
+        std::string file = make_file(in);
+        if (world::preload_check(*p, "animation", file.c_str()))
+          world::start_animation(anim, *world, screen, file.c_str(), 10, p);
+        break;
+      }
+      case 1: {
+        script::Process* p = process(in);
+        if (!p) break;
+        params(*p, in);
+        std::string file = make_file(in);
+        if (world::preload_check(*p, "sample", file.c_str()))
+          world::add_sound(anim, *world, screen, file.c_str(), p, world::kSampleLoadMode, file.c_str());
+        break;
+      }
+      case 2:
+        switch (in.byte() % 8) {
+          case 0: world::show_preloaded_animation(anim, *world, screen, var); break;
+          case 1: world::step_preloaded_animation(anim, *world, screen, var); break;
+          case 2: world::drop_preloaded_animation(anim, *world, screen, var); break;
+          case 3: world::pause_animation(anim, *world, screen, var, in.range(0, 2)); break;
+          case 4: world::play_preloaded_sound(anim, *world, screen, var); break;
+          case 5: world::stop_sound(anim, *world, screen, var); break;
+          case 6: world::set_sound_volume(anim, *world, screen, var, in.range(-50, 150), in.range(-150, 150)); break;
+          default: world::remove_animation_of(anim, *world, screen, graphics::AnimFrames{}); break;
+        }
+        break;
+      case 3:
+        script::set_var_by_index(script->vars, in.range(0, 3), in.range(-3, 7));
+        break;
+      case 4:
+      case 5:
+        world::animation_tick(anim, *world, screen);
+        world::sound_tick(anim, *world, screen);
+        mix_tick();
+        break;
+      case 6: {
+        script::Process& p = script->processes[in.range(0, 3)];
+        if (p.state != script::PS_FREE) script::free_process(*script, p);
+        break;
+      }
+      case 7:
+        script::free_screen_processes(*script);
+        world::free_screen(*world, world->screen);
+        new_screen();
+        world::music_enter_screen(anim, *world, *world->screen);
+        break;
+      case 8: {
+        world::RecordStore store;
+        store.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
+          auto it = saves.find(name);
+          if (it == saves.end()) return false;
+          out = it->second;
+          return true;
+        };
+        store.store = [this](const char* name, const std::vector<std::uint8_t>& r) {
+          saves[name] = r;
+          return true;
+        };
+        if (in.byte() & 1) world::save_music(anim, *world, store, "m");
+        else world::load_music(anim, *world, store, "m");
+        break;
+      }
+      case 9: {
+        int id = in.range(-1, 11);
+        switch (in.byte() % 3) {
+          case 0: world::add_to_sound_group(anim, *world, id, make_file(in).c_str()); break;
+          case 1: world::play_sound_group(anim, id, 100, 100); break;
+          default: world::clear_sound_group(anim, id); break;
+        }
+        break;
+      }
+      case 10:
+        if (in.byte() & 1) world::start_film_sound_file(anim, make_file(in).c_str(), in.range(0, 100));
+        else world::rewind_film_sound(anim);
+        break;
+      default:
+        for (Slot& s : slots)
+          if (s.handle) stop_slot(s);
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  core::throw_on_fatal();
+  Harness h;
+  Input in{data, size};
+  for (int steps = 0; !in.done() && steps < 2000; ++steps) h.step(in);
+  return 0;
+}
