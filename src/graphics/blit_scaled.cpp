@@ -1,6 +1,7 @@
 // The anchored nearest-pixel scaled copy. The row and column maps are sized to the scaled
 // picture, so anchors far from the origin are drawn, clipped exactly, and never stall a walk.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/blit.h"
@@ -69,6 +70,11 @@ void scaled_rows(GraphicsState& gs, const ScaleParams& p, int x, int y, int W, i
   for (int r = 0; r < H; ++r) {
     T* d = reinterpret_cast<T*>(p.dst + static_cast<std::ptrdiff_t>(y + r) * p.pitch) + x;
     int srow = p.sy + rowmap[top + r];
+    // An opaque copy of the same source row as the row above is that row again.
+    if (!p.transparent && r > 0 && rowmap[top + r] == rowmap[top + r - 1]) {
+      std::memcpy(d, reinterpret_cast<T*>(p.dst + static_cast<std::ptrdiff_t>(y + r - 1) * p.pitch) + x, sizeof(T) * W);
+      continue;
+    }
     if (p.palette && sizeof(T) != 1) {
       const std::uint8_t* s = p.src + static_cast<std::ptrdiff_t>(srow) * spitch + p.sx;
       for (int j = 0; j < W; ++j) {

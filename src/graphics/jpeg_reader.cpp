@@ -1,6 +1,7 @@
 // The JPEG reader: libjpeg (6b interface) reading through the file layer, with the fast
 // integer DCT and no fancy upsampling or block smoothing, decoding straight into the screen
-// format. Library errors are logged as "JPEG ERROR: %s\n" and fail the load.
+// format; 32-bit pixels keep the library's fourth byte (255), since a pass to change it
+// costs a tenth of the decode. Library errors are logged as "JPEG ERROR: %s\n" and fail.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -146,9 +147,7 @@ int jpeg_read(GraphicsState& gs, Picture& p, std::FILE* f) {
     std::uint8_t* dst = p.pixels + pitch * cinfo.output_scanline;
     JSAMPROW row = direct ? dst : rgb.data();
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-    if (fmt.depth == 32) {
-      for (int i = 0; i < width; ++i) dst[4 * i + 3] = kFourthByte;
-    } else if (!direct && fmt.depth == 16) {
+    if (!direct && fmt.depth == 16) {
       const std::uint8_t* s = rgb.data();
       for (int i = 0; i < width; ++i) {
         std::uint16_t v = pack16(fmt, s[3 * i], s[3 * i + 1], s[3 * i + 2]);

@@ -208,7 +208,7 @@ TEST_F(GraphicsTest, JpegDecodesIntoEveryDepth) {
   EXPECT_EQ(p.height, 8);
   std::uint32_t v = pixel32(p, 7, 3);
   EXPECT_TRUE(near((v >> 16) & 0xFF, 200) && near((v >> 8) & 0xFF, 40) && near(v & 0xFF, 80)) << std::hex << v;
-  EXPECT_EQ(v >> 24, 100u);
+  EXPECT_EQ(v >> 24, 255u);  // the library's fourth byte is kept
   for (bool green6 : {true, false}) {
     set_mode(64, 48, 16, green6);
     ASSERT_EQ(load_picture(gs, p, "p.jpg"), 0);

@@ -1,0 +1,44 @@
+// What the picture-reader fuzz targets share: a fresh GraphicsState in a small mode picked by
+// the input, and the input written to a private file so that by-name readers can open it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/log.h"
+#include "core/options.h"
+#include "graphics/graphics.h"
+#include "storage/archive.h"
+
+namespace vexa::graphics::fuzz {
+
+constexpr int kDepths[3] = {8, 16, 32};
+
+struct Harness {
+  storage::Archives archives;
+  core::Options options;
+  GraphicsState gs;
+  std::string path = "/tmp/vexa_fuzz_graphics_" + std::to_string(::getpid()) + ".bin";
+
+  // The first input byte picks depth and layout; the screen stays small to keep runs fast.
+  Harness(std::uint8_t selector) {
+    core::log_state().loglevel = 0;
+    options.transparency = {255, 0, 255};
+    options.shadow_max = {40, 40, 40};
+    gs.archives = &archives;
+    set_display_mode(gs, 96, 64, kDepths[selector % 3], (selector & 4) != 0, options);
+    for (int i = 0; i < kPaletteBytes; ++i) gs.palette[i] = static_cast<std::uint8_t>(i * 7);
+  }
+  ~Harness() { std::remove(path.c_str()); }
+  bool write(const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+  }
+};
+
+}  // namespace vexa::graphics::fuzz
