@@ -273,5 +273,30 @@ TEST_F(AnimTest, GeometryAndDirtyRectangles) {
   EXPECT_EQ(a->sprite->picture.x, 12);
 }
 
+TEST_F(AnimTest, FullListRefusesTheExtraAnimationWithoutWaiting) {
+  add_anim("leaf", {3, 0});
+  add_screen("room", std::string("push \"leaf\"\nOP_START_ANIMATION\npush 1\nset \"done\"\n") + kHold);
+  add_screen("start", "");
+  go("start");
+  // The entry hook of the new screen fills its 99 entries before its script asks for one more.
+  script::Process p{};
+  script::reset_params(p);
+  p.phase_var = kPhaseNoWait;
+  request_screen(*world_, "room", kEntryNormal);
+  world_->hooks.music_enter_screen = [&] {
+    for (int i = 0; i < kAnimCapacity - 1; ++i) start_animation(anim_, *world_, screen(), "leaf.flc", 10, &p);
+  };
+  perform_screen_change(*world_);
+  EXPECT_EQ(animation_count(), kAnimCapacity - 1);
+  EXPECT_EQ(var("done"), 1);  // refused: the process went on at once
+  EXPECT_EQ(log_count("Out of items in list Anim list.\n"), 1);
+  EXPECT_EQ(loaded_animations_ - freed_animations_, kAnimCapacity - 1);
+  // remove_animation_of finds an entry by its frame pixels.
+  Animation* a = first_animation();
+  graphics::AnimFrames same = a->file;
+  remove_animation_of(anim_, *world_, screen(), same);
+  EXPECT_EQ(animation_count(), kAnimCapacity - 2);
+}
+
 }  // namespace
 }  // namespace vexa::world::test
