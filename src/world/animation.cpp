@@ -56,8 +56,11 @@ void show_sprite(AnimationState& state, WorldState& world, Screen& screen, Anima
                      screen.scroll_y, a.file.box_height);
 }
 
+// Takes the frame off the screen; the area it covered is redrawn whatever the scene layer registers.
 void hide_sprite(WorldState& world, Screen& screen, Animation& a) {
-  if (a.sprite) remove_sprite(world, screen, a.sprite);
+  if (!a.sprite) return;
+  add_box_rect(screen, a, "del animation");
+  remove_sprite(world, screen, a.sprite);
   a.sprite = nullptr;
 }
 
@@ -205,8 +208,8 @@ int next_frame(AnimationState& state, WorldState& world, Screen& screen, Animati
 
 void remove_animation(AnimationState& state, WorldState& world, Screen& screen, Animation*& a) {
   if (!a) return;
-  add_box_rect(screen, *a, "del animation");
-  hide_sprite(world, screen, *a);
+  if (a->sprite) hide_sprite(world, screen, *a);
+  else add_box_rect(screen, *a, "del animation");
   free_file(state, *a);
   if (a->owner) ring_leave(a->owner->animations, a);
   // An object showing this animation must not keep a pointer to a free entry.

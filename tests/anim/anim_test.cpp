@@ -271,6 +271,15 @@ TEST_F(AnimTest, GeometryAndDirtyRectangles) {
   EXPECT_EQ(r->y, 53);
   set_animation_offset(a, 10, 20);
   EXPECT_EQ(a->sprite->picture.x, 12);
+  // Taking the frame off the screen redraws where it stood, offset included.
+  clear_rects(screen());
+  pause_animation(anim_, *world_, screen(), var_index("phase"), 1);
+  EXPECT_EQ(a->sprite, nullptr);
+  r = core::list_first_as<DirtyRect>(&screen().rects);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->label, "del animation");
+  EXPECT_EQ(r->y, 23);
+  EXPECT_EQ(r->h, 5);
 }
 
 TEST_F(AnimTest, FullListRefusesTheExtraAnimationWithoutWaiting) {
