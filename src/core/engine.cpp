@@ -57,6 +57,7 @@ void log_time(const char* label) {
 }  // namespace
 
 int start_engine(Engine& e) {
+  const bool wired = e.run.wire_subsystems;
   clear_keywords(e.keywords);
   reset_key_slots(e.options);
   register_engine_options(e.keywords, e.options);
@@ -66,32 +67,32 @@ int start_engine(Engine& e) {
   log_time("start time");
 
   const VideoModeInfo& mode = video_mode(e);
-  std::size_t load_size = static_cast<std::size_t>(mode.width) * mode.height * (mode.depth / 8);
-  std::size_t bw_size = static_cast<std::size_t>(6 * mode.width) * (4 * mode.height) / 8;
   try {
-    e.load_area.assign(load_size, 0);
+    graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, false, e.options);
   } catch (const std::bad_alloc&) {
     log_printf(1, "Fatal: out of memory allocating LoadArea\n");
-    return 0;
-  }
-  try {
-    e.bw_work_area.assign(bw_size, 0);
-  } catch (const std::bad_alloc&) {
-    log_printf(1, "Fatal: out of memory allocating BWWorkArea\n");
     return 0;
   }
 
   set_key(e.options.key_slots, 10, "O");
   set_key(e.options.key_slots, 35, "ENTER");
   commit_log();
+  if (wired) {
+    install_engine_input(e);
+    sound::play_test_sample(e.test_sample, *e.mixer, e.archives);  // sound is not up yet: nothing happens
+    open_game_data(e);
+  }
+  if (e.options.oldscr) log_printf(1, "Old-format scene files are not supported; starting from the data set.\n");
 
   const CommandLine& cl = e.command_line;
-  if (cl.argc < 2)
-    request_screen(e, "main");
-  else
-    request_screen(e, cl.words[1]);
+  const char* start = cl.argc < 2 ? "main" : cl.words[1];
+  if (e.world)
+    world::request_screen(*e.world, start, world::kEntryNormal);
+  request_screen(e, start);
   commit_log();
+  if (e.script) script::free_all_processes(*e.script);
   e.tick.write_patch_on_leave = 0;
+  if (e.world) e.world->write_patch_on_leave = 0;
   e.tick.last_tick = performance_counter(e);
   return 1;
 }
@@ -111,18 +112,19 @@ int create_main_window(Engine& e) {
 }
 
 void after_window_setup(Engine& e) {
+  if (e.run.wire_subsystems) start_display_parts(e);
   const VideoModeInfo& mode = video_mode(e);
   e.platform->warp_mouse(mode.width / 2, mode.height / 2);
 }
 
 void shutdown_engine(Engine& e, const char* final_text) {
+  if (e.run.wire_subsystems) {
+    close_subsystems(e);
+  } else {
+    log_printf(4, "mouse handler removed\n");
+    log_printf(4, "keyboard handler removed\n");
+  }
   free_keywords(e.keywords);
-  log_printf(4, "mouse handler removed\n");
-  log_printf(4, "keyboard handler removed\n");
-  e.load_area.clear();
-  e.load_area.shrink_to_fit();
-  e.bw_work_area.clear();
-  e.bw_work_area.shrink_to_fit();
   log_time("stop time");
   memory_report("before end");
   log_printf(2, "%s", final_text);
@@ -135,6 +137,7 @@ int run_engine(Engine& e, const char* command_line) {
   memory_report("after start");
   log_printf(0, "%s\n", command_line);
   split_command_line(command_line, e.command_line);
+  if (e.run.wire_subsystems) wire_subsystems(e);
   if (!start_engine(e)) {
     report_exit(true);
     return 0;
@@ -162,6 +165,7 @@ int run_engine(Engine& e, const char* command_line) {
              static_cast<long long>(performance_frequency(e)));
   shutdown_engine(e, "VEXA normal shutdown\n");
   e.platform->close_window();
+  if (e.run.wire_subsystems) close_sound(e);
   report_exit(true);
   return 0;
 }

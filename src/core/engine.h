@@ -9,8 +9,18 @@
 
 #include "core/config.h"
 #include "core/options.h"
+#include "core/random.h"
+#include "graphics/compositor.h"
+#include "graphics/graphics_state.h"
+#include "platform/cd_audio.h"
+#include "platform/input.h"
 #include "platform/platform.h"
+#include "script/script.h"
+#include "sound/sound.h"
 #include "storage/archive.h"
+#include "storage/data_set.h"
+#include "world/animation.h"
+#include "world/world.h"
 
 namespace vexa::core {
 
@@ -77,8 +87,11 @@ struct TickSteps {
 struct RunOptions {
   long long max_ticks = -1;  // quit cleanly after this many frame ticks
   bool headless = false;
+  bool wire_subsystems = true;  // false: the tick steps are left to the caller (tests)
 };
 
+// The whole engine. Every subsystem's whole-run state lives here; the world and the script
+// machine also hold the state of one game and of the current screen.
 struct Engine {
   Options options;
   KeywordList keywords;
@@ -87,11 +100,37 @@ struct Engine {
   TickSteps steps;
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
-  std::vector<std::uint8_t> load_area;      // screen-sized decode buffer
-  std::vector<std::uint8_t> bw_work_area;   // one-bit overlay, 6 x width by 4 x height bits
   std::uint8_t palette[256 * 3] = {};
+  Random random;  // the engine's one random generator
+  bool end_flag = false;  // the player asked to quit
+
   storage::Archives archives;
+  storage::DataSet data;
+  graphics::GraphicsState graphics;  // LoadArea, BWWorkArea, pixel format, resources
+  graphics::Compositor compositor;
+  std::unique_ptr<script::ScriptState> script;
+  std::unique_ptr<world::WorldState> world;
+  std::unique_ptr<world::AnimationState> animation;
+  std::unique_ptr<sound::Mixer> mixer;
+  platform::InputState input;
+  platform::StartupBindings bindings;
+  platform::CdAudio cd;
+  std::unique_ptr<sound::CdMusic> cd_music;
+  sound::TestSample test_sample;
+  int grab_counter = 0;  // the next screen-grab number to try
 };
+
+// Creates the subsystems' state and wires the frame tick's steps to them.
+void wire_subsystems(Engine& engine);
+// Opens the group archives and the data set and creates the world (start-up).
+void open_game_data(Engine& engine);
+// Starts what needs the display: pixel format, sound, resources, sound groups.
+void start_display_parts(Engine& engine);
+// Installs the keyboard and mouse input with the start-up key bindings.
+void install_engine_input(Engine& engine);
+// Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
+void close_subsystems(Engine& engine);
+void close_sound(Engine& engine);
 
 int split_command_line(const char* command_line, CommandLine& out);
 void install_default_palette(std::uint8_t* palette);

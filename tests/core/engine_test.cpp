@@ -60,6 +60,7 @@ class TickTest : public ::testing::Test {
     auto p = std::make_unique<FakePlatform>();
     fake = p.get();
     engine.platform = std::move(p);
+    engine.run.wire_subsystems = false;
     engine.options.normalize_speed = 0;
     TickSteps& s = engine.steps;
     auto mark = [this](const char* name) { return [this, name] { trace.push_back(name); }; };
