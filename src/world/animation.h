@@ -16,6 +16,7 @@
 
 namespace vexa::graphics {
 struct GraphicsState;
+struct Light;
 }
 namespace vexa::storage {
 struct Archives;
@@ -190,6 +191,9 @@ bool start_film_sound_file(AnimationState& state, const char* file, int volume);
 bool film_sound_playing(AnimationState& state);
 void rewind_film_sound(AnimationState& state);
 void stop_film_sound(AnimationState& state);
+
+// The lights of the screen's present objects (at most `capacity`); their count.
+int screen_lights(Screen& screen, graphics::Light* out, int capacity);
 
 // Volume split by pan (-100..100): the left and right volumes of a sample.
 void pan_volumes(int volume, int pan, std::int32_t& left, std::int32_t& right);

@@ -1,6 +1,7 @@
 // The fog and scene-filter instructions: pictures resolved, loaded, replaced and freed with the
 // screen, their messages, and the character refresh they ask for.
 #include "anim_fixture.h"
+#include "graphics/effects.h"
 
 namespace vexa::world::test {
 namespace {
@@ -63,6 +64,26 @@ TEST_F(EffectOpsTest, FogAndFilterSettings) {
   add_screen("hall", "");
   go("hall");
   EXPECT_EQ(screen().fog_picture, nullptr);
+}
+
+TEST_F(EffectOpsTest, LightObjectsBecomeScreenLights) {
+  add_record("lamp", "OP_RESET_PARAMS\npush 10\npush 20\nOP_SET_POS\npush 30\nOP_SET_DEPTH\npush 4\npush 0\nOP_SET_SIZE\n"
+                     "push 255\npush 50\nOP_SET_LIGHT\nend\n");
+  add_record("chair", "end\n");
+  add_screen("room", std::string("push \"lamp\"\nOP_ADD_OBJECT\npush \"chair\"\nOP_ADD_OBJECT\n") + "hold:\nOP_YIELD\njump hold\n");
+  go("room");
+  graphics::Light lights[4];
+  ASSERT_EQ(screen_lights(screen(), lights, 4), 1);
+  EXPECT_TRUE(lights[0].enabled);
+  EXPECT_EQ(lights[0].colour, 255);
+  EXPECT_EQ(lights[0].radius, 50);
+  EXPECT_EQ(lights[0].x, 10);
+  EXPECT_EQ(lights[0].y, 20);
+  EXPECT_EQ(lights[0].depth, 30);
+  EXPECT_EQ(lights[0].divisor, 4);
+  EXPECT_EQ(lights[0].multiplier, 100);  // 0 means 100
+  EXPECT_EQ(lights[0].region, nullptr);
+  EXPECT_EQ(screen_lights(screen(), lights, 0), 0);
 }
 
 }  // namespace
