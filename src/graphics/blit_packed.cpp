@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/log.h"
 #include "graphics/blit.h"
 #include "graphics/graphics_state.h"
 
@@ -27,9 +28,13 @@ struct PackedReader {
 
 }  // namespace
 
-void blit_packed(GraphicsState&, std::uint8_t* dst, int pitch, int x, int y, int clip_width, int clip_height,
+void blit_packed(GraphicsState& gs, std::uint8_t* dst, int pitch, int x, int y, int clip_width, int clip_height,
                  const Picture& pic) {
-  if (!dst || !pic.pixels || pic.depth != 8 || pic.kind != kKindPacked || pic.width <= 0 || pic.height <= 0) return;
+  if (!dst || !pic.pixels) return;
+  if (gs.format.depth != 8 || pic.depth != 8 || pic.kind != kKindPacked || pic.width <= 0 || pic.height <= 0) {
+    core::log_printf(2, "invalid rll copy call\n");
+    return;
+  }
   const int w = pic.width, h = pic.height;
   const std::size_t total = static_cast<std::size_t>(w) * h;
   const int first_col = x < 0 ? -x : 0, col_limit = x + w > clip_width ? clip_width - x : w;

@@ -48,14 +48,19 @@ int bmp_read(GraphicsState& gs, Picture& p, std::FILE* f, bool header_only) {
   }
   long file_length = storage::file_length(ar, f);
   // Refuse sizes that the file cannot hold before anything is allocated.
-  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return 1;
+  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+    core::log_printf(2, "BMP not loaded: size %dx%d\n", width, height);
+    return 1;
+  }
   std::size_t row_bytes = static_cast<std::size_t>(width) * (bits / 8);
   long data_at = bits == 8 ? kBmp8DataOffset : kBmpFileHeader + kBmpInfoHeader;
   if (data_offset >= static_cast<std::uint32_t>(kBmpFileHeader + kBmpInfoHeader) &&
       data_offset < static_cast<std::uint64_t>(file_length))
     data_at = static_cast<long>(data_offset);
-  if (static_cast<unsigned long long>(row_bytes) * height > static_cast<unsigned long long>(file_length - data_at))
+  if (static_cast<unsigned long long>(row_bytes) * height > static_cast<unsigned long long>(file_length - data_at)) {
+    core::log_printf(2, "BMP not loaded: %dx%d does not fit the file\n", width, height);
     return 1;
+  }
 
   bool big = static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height;
   p.width = width;

@@ -134,8 +134,7 @@ void bw_expand(const GraphicsState& gs, std::uint8_t* dst, int pitch, int x, int
 }
 
 void bw_clear(GraphicsState& gs) {
-  std::size_t n = static_cast<std::size_t>(gs.format.width) * gs.format.height / 8;
-  std::memset(gs.bw_work_area.data(), 0, std::min(n, gs.bw_work_area.size()));
+  std::memset(gs.bw_work_area.data(), 0, gs.bw_work_area.size());
 }
 
 }  // namespace vexa::graphics

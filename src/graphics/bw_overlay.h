@@ -28,7 +28,7 @@ void bw_text(std::uint8_t* bitmap, int x, int y, const char* text, int width, in
 void bw_expand(const GraphicsState& gs, std::uint8_t* dst, int pitch, int x, int y, int clip_width, int clip_height,
                const std::uint8_t* bitmap, int source_x, int source_y, int bitmap_width, int bitmap_height, int w,
                int h, std::uint32_t colour);
-// Clears the first bytes of the BWWorkArea (the compositor clears it after every frame).
+// Clears the whole BWWorkArea (the compositor does it at the end of every frame).
 void bw_clear(GraphicsState& gs);
 
 }  // namespace vexa::graphics

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "core/log.h"
 #include "graphics/graphics_state.h"
 #include "storage/file.h"
 
@@ -26,9 +27,12 @@ bool read_header(GraphicsState& gs, std::FILE* f, FlicHeader& h) {
 }
 
 bool fits_screen(const GraphicsState& gs, const FlicHeader& h) {
-  return h.width > 0 && h.height > 0 &&
-         static_cast<long long>(h.width) * h.height <= static_cast<long long>(gs.format.width) * gs.format.height &&
-         static_cast<std::size_t>(h.width) * h.height <= gs.load_area.size();
+  if (h.width > 0 && h.height > 0 &&
+      static_cast<long long>(h.width) * h.height <= static_cast<long long>(gs.format.width) * gs.format.height &&
+      static_cast<std::size_t>(h.width) * h.height <= gs.load_area.size())
+    return true;
+  core::log_printf(2, "FLIC not loaded: %dx%d is empty or larger than the screen\n", h.width, h.height);
+  return false;
 }
 
 bool seek_first_frame(GraphicsState& gs, std::FILE* f, const FlicHeader& h) {

@@ -26,7 +26,7 @@ void set_display_mode(GraphicsState& gs, int width, int height, int depth, bool 
   }
 }
 
-std::uint8_t nearest_palette_index(GraphicsState& gs, int r, int g, int b) {
+const std::uint8_t* inverse_palette(GraphicsState& gs) {
   if (gs.inverse_palette.empty() || std::memcmp(gs.inverse_palette_source, gs.palette, kPaletteBytes) != 0) {
     gs.inverse_palette.assign(32768, 0);
     std::memcpy(gs.inverse_palette_source, gs.palette, kPaletteBytes);
@@ -41,7 +41,7 @@ std::uint8_t nearest_palette_index(GraphicsState& gs, int r, int g, int b) {
       gs.inverse_palette[c] = static_cast<std::uint8_t>(best);
     }
   }
-  return gs.inverse_palette[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
+  return gs.inverse_palette.data();
 }
 
 }  // namespace vexa::graphics

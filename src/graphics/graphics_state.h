@@ -70,7 +70,11 @@ inline int screen_height(const GraphicsState& gs) { return gs.format.height; }
 inline int screen_depth(const GraphicsState& gs) { return gs.format.depth; }
 inline int screen_bytes_per_pixel(const GraphicsState& gs) { return gs.format.bytes_per_pixel; }
 
-// The palette index nearest to a colour, through the cached inverse table.
-std::uint8_t nearest_palette_index(GraphicsState& gs, int r, int g, int b);
+// The nearest-index table for the current palette (rebuilt only when the palette changed);
+// readers fetch it once per picture and look colours up with inverse_index.
+const std::uint8_t* inverse_palette(GraphicsState& gs);
+inline std::uint8_t inverse_index(const std::uint8_t* table, int r, int g, int b) {
+  return table[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
+}
 
 }  // namespace vexa::graphics

@@ -125,6 +125,7 @@ int jpeg_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   }
   if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height >
       static_cast<unsigned long long>(fmt.width) * fmt.height) {
+    core::log_printf(2, "JPEG not loaded: %ux%u is larger than the screen\n", cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
     return 1;
   }
@@ -143,6 +144,7 @@ int jpeg_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   p.pixels = load_area(gs);
   std::size_t pitch = static_cast<std::size_t>(width) * fmt.bytes_per_pixel;
   if (!direct) rgb.resize(static_cast<std::size_t>(width) * 3);
+  const std::uint8_t* inverse = fmt.depth == 8 ? inverse_palette(gs) : nullptr;
   while (cinfo.output_scanline < cinfo.output_height) {
     std::uint8_t* dst = p.pixels + pitch * cinfo.output_scanline;
     JSAMPROW row = direct ? dst : rgb.data();
@@ -155,7 +157,7 @@ int jpeg_read(GraphicsState& gs, Picture& p, std::FILE* f) {
       }
     } else if (!direct) {
       const std::uint8_t* s = rgb.data();
-      for (int i = 0; i < width; ++i) dst[i] = nearest_palette_index(gs, s[3 * i], s[3 * i + 1], s[3 * i + 2]);
+      for (int i = 0; i < width; ++i) dst[i] = inverse_index(inverse, s[3 * i], s[3 * i + 1], s[3 * i + 2]);
     }
   }
   jpeg_finish_decompress(&cinfo);

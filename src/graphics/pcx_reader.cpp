@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/log.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture_load.h"
 #include "storage/file.h"
@@ -25,7 +26,10 @@ int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   int bpl = u16(h + 66);
   const PixelFormat& fmt = gs.format;
   if (width <= 0 || height <= 0 || bpl < width) return 1;
-  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height) return 1;
+  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height) {
+    core::log_printf(2, "PCX not loaded: %dx%d is larger than the screen\n", width, height);
+    return 1;
+  }
   p.width = width;
   p.height = height;
   p.depth = fmt.depth;
@@ -35,6 +39,7 @@ int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   p.pixels = load_area(gs);
 
   std::vector<std::uint8_t> line(3 * static_cast<std::size_t>(bpl)), block(kPcxBlock);
+  const std::uint8_t* inverse = fmt.depth == 8 ? inverse_palette(gs) : nullptr;
   std::size_t fill = 0, block_len = 0, block_pos = 0;
   int row = 0;
   auto next_byte = [&](int& out) {
@@ -51,7 +56,7 @@ int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
     const std::uint8_t *rp = line.data(), *gp = rp + bpl, *bp = gp + bpl;
     for (int j = 0; j < width; ++j) {
       if (fmt.depth == 8) {
-        dst[j] = nearest_palette_index(gs, rp[j], gp[j], bp[j]);
+        dst[j] = inverse_index(inverse, rp[j], gp[j], bp[j]);
       } else if (fmt.depth == 16) {
         std::uint16_t v = pack16(fmt, rp[j], gp[j], bp[j]);
         std::memcpy(dst + 2 * j, &v, 2);

@@ -307,6 +307,12 @@ TEST_F(BlitTest, DamagedPackedStreamStaysInsideItsBuffer) {
   blit_packed(gs, dst.data(), kW, 0, 0, kW, kH, pic);
   blit_packed_reference(gs, dst2.data(), kW, 0, 0, kW, kH, pic);
   EXPECT_EQ(dst, dst2);
+  // A picture that is not packed is refused with a message and draws nothing.
+  pic.kind = kKindPlain;
+  Bytes before = dst;
+  blit_packed(gs, dst.data(), kW, 0, 0, kW, kH, pic);
+  EXPECT_EQ(dst, before);
+  EXPECT_NE(log_text().find("invalid rll copy call\n"), std::string::npos);
 }
 
 }  // namespace

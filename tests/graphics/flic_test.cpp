@@ -198,6 +198,7 @@ TEST_F(FlicFileTest, PicturesLargerThanTheScreenAreRefused) {
   EXPECT_EQ(flic_load_animation(gs, a, "big.flc"), 1);
   AnimStream s;
   EXPECT_EQ(flic_open_stream(gs, s, "big.flc"), 1);
+  EXPECT_NE(log_text().find("FLIC not loaded: 9x8 is empty or larger than the screen\n"), std::string::npos);
 }
 
 TEST_F(FlicFileTest, AnimationLoopsThroughTheRingFrame) {

@@ -191,6 +191,7 @@ TEST_F(GraphicsTest, PcxRefusals) {
     EXPECT_EQ(pcx_read(gs, p, f), 1);
     std::fclose(f);
   }
+  EXPECT_NE(log_text().find("PCX not loaded: 5x4 is larger than the screen\n"), std::string::npos);
 }
 
 bool make_jpeg(const char* name, const char* source, const char* size = "16x8") {
