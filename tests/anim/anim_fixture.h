@@ -213,8 +213,9 @@ class AnimTest : public ::testing::Test {
     };
     h.set_animation_offset = [](Animation* a, int x, int y) { set_animation_offset(a, x, y); };
     h.animation_preloaded = [](const Animation* a) { return animation_preloaded(a); };
-    h.start_animation = [this](Screen& screen, script::Process& p, const char* file, int depth) {
-      return start_animation(anim_, *world_, screen, file, depth, &p);
+    // Object animations (OP_SET_ANIMATION, animated objects) run without a process, for ever.
+    h.start_animation = [this](Screen& screen, script::Process&, const char* file, int depth) {
+      return start_animation(anim_, *world_, screen, file, depth, nullptr);
     };
     h.first_process_animation_sprite = [](script::Process& p) { return first_process_animation_sprite(p); };
     h.free_screen_animations = [this](Screen& screen) { free_screen_media(anim_, *world_, screen); };

@@ -231,6 +231,22 @@ TEST_F(AnimTest, EndingProcessTakesItsAnimationsAlong) {
   EXPECT_EQ(freed_animations_, 1);
 }
 
+TEST_F(AnimTest, ObjectAnimationOutlivesTheScriptThatSetIt) {
+  add_anim("clock", {3, 0});
+  add_record("clock", "push \"clock\"\nOP_SET_ANIMATION\nend\n");
+  add_screen("room", std::string("push \"clock\"\nOP_ADD_OBJECT\n") + kHold);
+  go("room");
+  tick(10);
+  ASSERT_EQ(animation_count(), 1);
+  EXPECT_EQ(first_animation()->owner, nullptr);
+  GameObject* clock = find_object(&screen(), "clock");
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->animation, first_animation());
+  hide_object(*world_, screen(), *clock);
+  EXPECT_EQ(animation_count(), 0);
+  EXPECT_EQ(loaded_animations_, freed_animations_);
+}
+
 TEST_F(AnimTest, ObjectAnimationLeavesNoDanglingPointer) {
   add_anim("clock", {3, 0});
   add_screen("room", "");
