@@ -23,7 +23,7 @@ for target in "$fuzz_build"/fuzz_*; do
   [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$corpus/$name/"
   [ -d "$corpus/fuzz_$name" ] && cp -r "$corpus/fuzz_$name/." "$corpus/$name/"
   echo "fuzz_$name: ${seconds}s"
-  if ! (cd "$corpus" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$corpus" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=0 "$corpus/$name" >"$corpus/$name.log" 2>&1); then
     echo "fuzz_$name FAILED:"; tail -n 40 "$corpus/$name.log"; failed=1
   fi

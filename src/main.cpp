@@ -1,5 +1,7 @@
 // The vexa player: GNU-style options, then the engine's own command line ([w][screen] words).
+#include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "core/engine.h"
 #include "core/engine_instance.h"
 #include "core/log.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 
@@ -23,6 +26,12 @@ const char* const kUsage =
     "  --headless     no window, no audio device, no message box\n"
     "  --ticks N      quit cleanly after N frame ticks\n"
     "  --log FILE     write the log to FILE ('-' for standard error; default vexa.log)\n"
+    "  --fast         no tick pacing (with --headless also a virtual clock): runs as fast as it can\n"
+    "  --record FILE  write every input event with its tick number to FILE\n"
+    "  --replay FILE  feed the events of FILE back at their ticks, with its random seed\n"
+    "  --dump-frames DIR  write every presented frame as DIR/NNNNNN.png (NNNNNN = the tick)\n"
+    "  --dump-at T1,T2,...  with --dump-frames: only these ticks\n"
+    "  --dump-every N     with --dump-frames: every N-th tick\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
@@ -44,9 +53,9 @@ std::string exe_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data_dir, log_file, command_line;
-  bool headless = false;
-  long long max_ticks = -1;
+  std::string data_dir, log_file, command_line, record_file, replay_file, dump_folder, dump_at;
+  bool headless = false, fast = false;
+  long long max_ticks = -1, dump_every = 1;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -72,14 +81,25 @@ int main(int argc, char** argv) {
       data_dir = value("--data");
     } else if (a == "--log") {
       log_file = value("--log");
-    } else if (a == "--ticks") {
+    } else if (a == "--ticks" || a == "--dump-every") {
       char* end = nullptr;
-      const char* v = value("--ticks");
-      max_ticks = std::strtoll(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || max_ticks < 0) {
-        std::fprintf(stderr, "vexa: --ticks needs a whole number, not '%s'\n", v);
+      const char* v = value(a.c_str());
+      long long n = std::strtoll(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || n < 0 || (a == "--dump-every" && n < 1)) {
+        std::fprintf(stderr, "vexa: %s needs a whole number, not '%s'\n", a.c_str(), v);
         return 2;
       }
+      (a == "--ticks" ? max_ticks : dump_every) = n;
+    } else if (a == "--fast") {
+      fast = true;
+    } else if (a == "--record") {
+      record_file = value("--record");
+    } else if (a == "--replay") {
+      replay_file = value("--replay");
+    } else if (a == "--dump-frames") {
+      dump_folder = value("--dump-frames");
+    } else if (a == "--dump-at") {
+      dump_at = value("--dump-at");
     } else if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
       std::fprintf(stderr, "vexa: unknown option '%s'\n%s", a.c_str(), kUsage);
       return 2;
@@ -90,6 +110,50 @@ int main(int argc, char** argv) {
   for (; i < argc; ++i) {
     if (!command_line.empty()) command_line += ' ';
     command_line += argv[i];
+  }
+
+  // Files named on the command line are taken relative to where the player was started.
+  auto absolute = [](std::string& path) {
+    if (path.empty() || path[0] == '/' || path == "-") return;
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here)) path = std::string(here) + "/" + path;
+  };
+  absolute(log_file);
+  absolute(record_file);
+  absolute(replay_file);
+  absolute(dump_folder);
+
+  vexa::core::RunOptions run;
+  run.headless = headless;
+  run.max_ticks = max_ticks;
+  run.fast = fast;
+  run.dump_folder = dump_folder;
+  run.dump_every = dump_every;
+  for (const char* p = dump_at.c_str(); *p;) {
+    char* end = nullptr;
+    long long t = std::strtoll(p, &end, 10);
+    if (end == p || (*end && *end != ',')) {
+      std::fprintf(stderr, "vexa: --dump-at needs tick numbers separated by commas, not '%s'\n", dump_at.c_str());
+      return 2;
+    }
+    run.dump_at.push_back(t);
+    p = *end ? end + 1 : end;
+  }
+  if (!dump_folder.empty() && mkdir(dump_folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "vexa: cannot create the frame folder '%s'\n", dump_folder.c_str());
+    return 2;
+  }
+  run.seed = static_cast<std::uint32_t>(std::time(nullptr));
+  if (!replay_file.empty()) {
+    std::string error;
+    if (!vexa::core::load_replay(run, replay_file.c_str(), error)) {
+      std::fprintf(stderr, "vexa: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!record_file.empty() && !vexa::core::start_recording(run, record_file.c_str(), run.seed)) {
+    std::fprintf(stderr, "vexa: cannot write the record file '%s'\n", record_file.c_str());
+    return 2;
   }
 
   // Without --data, a folder without data.adb plays the demo game built beside the binary.
@@ -110,10 +174,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vexa: cannot write the log '%s'; running without a log\n", log_file.c_str());
 
   vexa::core::Engine engine;
-  engine.run.headless = headless;
-  engine.run.max_ticks = max_ticks;
-  engine.platform = headless ? vexa::platform::make_headless_platform() : vexa::platform::make_sdl2_platform();
+  engine.run = std::move(run);
+  if (headless) {
+    vexa::platform::HeadlessOptions options;
+    options.fast_clock = fast;
+    engine.platform = vexa::platform::make_headless_platform(options);
+  } else {
+    engine.platform = vexa::platform::make_sdl2_platform();
+  }
   int code = vexa::core::run_engine(engine, command_line.c_str());
+  if (engine.run.record) std::fclose(engine.run.record);
   vexa::core::release_instance_lock(lock);
   return code;
 }

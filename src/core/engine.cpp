@@ -64,6 +64,9 @@ int start_engine(Engine& e) {
   register_input_keywords(e.keywords, e.options);
   install_default_palette(e.palette);
   read_configuration(e.keywords);
+  if (e.run.fast) e.options.normalize_speed = 0;
+  random_seed(e.random, e.run.seed);
+  if (e.script) e.script->random_seed = e.run.seed;
   log_time("start time");
 
   const VideoModeInfo& mode = video_mode(e);

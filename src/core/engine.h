@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/config.h"
@@ -83,11 +85,26 @@ struct TickSteps {
   std::function<void(const platform::Event&)> window_event;  // input layer
 };
 
+// A recorded input event: the number of ticks run before it was taken, and the event.
+struct RecordedEvent {
+  long long tick = 0;
+  platform::Event event;
+};
+
 // How this run was asked to behave (command-line options of the player).
 struct RunOptions {
   long long max_ticks = -1;  // quit cleanly after this many frame ticks
   bool headless = false;
+  bool fast = false;            // no tick pacing, and a virtual clock when headless
   bool wire_subsystems = true;  // false: the tick steps are left to the caller (tests)
+  std::FILE* record = nullptr;  // every input event is written here with its tick
+  std::vector<RecordedEvent> replay;  // events fed back at their ticks
+  std::size_t replay_next = 0;
+  bool replaying = false;
+  std::uint32_t seed = 1;       // of the engine's random generator
+  std::string dump_folder;      // presented frames are written here as NNNNNN.png
+  std::vector<long long> dump_at;  // only these ticks (empty: every tick)
+  long long dump_every = 1;
 };
 
 // The whole engine. Every subsystem's whole-run state lives here; the world and the script
@@ -119,6 +136,15 @@ struct Engine {
   sound::TestSample test_sample;
   int grab_counter = 0;  // the next screen-grab number to try
 };
+
+// Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
+bool start_recording(RunOptions& run, const char* path, std::uint32_t seed);
+bool load_replay(RunOptions& run, const char* path, std::string& error);
+// Feeds the replayed events that belong before the next tick; true when one was handed over.
+bool replay_event(Engine& engine, platform::Event& out);
+void record_event(Engine& engine, const platform::Event& event);
+// Writes the frame just presented when the dump options ask for this tick.
+void dump_frame(Engine& engine);
 
 // Creates the subsystems' state and wires the frame tick's steps to them.
 void wire_subsystems(Engine& engine);

@@ -112,6 +112,7 @@ void idle_step(Engine& e) {
   }
   if (r == 1 && !(t.film_playing && !film_before)) {
     step(e.steps.present);
+    dump_frame(e);
     if (!t.hide_cursor) {
       t.hide_cursor = true;
       e.platform->set_cursor_visible(false);
@@ -123,7 +124,8 @@ void idle_step(Engine& e) {
 bool take_message(Engine& e, bool& quit) {
   platform::Event event;
   quit = false;
-  if (!e.platform->poll_event(event)) return false;
+  if (!replay_event(e, event) && !e.platform->poll_event(event)) return false;
+  record_event(e, event);
   switch (event.type) {
     case platform::EventType::Quit:
       e.tick.quit_requested = true;
