@@ -1,0 +1,114 @@
+// Composing frames: a whole frame of a background and 40 sprites against memcpy of the frame's
+// bytes (the floor), and a tick in which one 64 x 128 sprite moves against a whole redraw of the
+// same scene. Each pair runs in the same process; compare the ratio, not the times.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/log.h"
+#include "graphics/compositor.h"
+#include "graphics/graphics_state.h"
+#include "platform/headless/headless_platform.h"
+#include "world/screen.h"
+#include "world/world.h"
+
+using namespace vexa;
+
+namespace {
+
+struct Scene {
+  std::unique_ptr<world::WorldState> world;
+  graphics::GraphicsState gs;
+  graphics::Compositor compositor;
+  platform::HeadlessPlatform display;
+  world::SceneItem* mover = nullptr;
+
+  Scene(int width, int height, int depth, bool optimizedraw) {
+    core::Options options;
+    options.optimizedraw = optimizedraw ? 1 : 0;
+    options.widevideo = 0;
+    options.transparency = {255, 0, 255};
+    world = world::make_world_state(nullptr, options, width, height, depth);
+    world->screen = world::create_screen(*world, "bench", "");
+    graphics::set_display_mode(gs, width, height, depth, false, options);
+    platform::DisplayConfig config;
+    config.width = width;
+    config.height = height;
+    config.depth = depth;
+    display.open_window("bench", config);
+    const int bpp = depth / 8;
+    std::uint32_t key = depth == 16 ? gs.format.key16 : gs.format.key24;
+    auto pixels = [&](int w, int h, std::uint32_t seed, bool holes) {
+      auto* p = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * h * bpp));
+      for (int i = 0; i < w * h; ++i) {
+        std::uint32_t v = (holes && (i % 7) == 0) ? key : i * 2654435761u ^ seed;
+        std::memcpy(p + static_cast<std::size_t>(i) * bpp, &v, static_cast<std::size_t>(bpp));
+      }
+      return p;
+    };
+    world::Screen& screen = *world->screen;
+    world::PictureDesc bg{width, height, depth, 0, 0, pixels(width, height, 1, false), 0, nullptr, 0};
+    world::add_sprite(*world, screen, bg, height, nullptr, "background", true);
+    for (int i = 0; i < 40; ++i) {
+      world::PictureDesc s{64, 128, depth, (i * 97) % (width - 64), (i * 61) % (height - 128), pixels(64, 128, 7 + i, true), 0, nullptr, 0};
+      world::SceneItem* item = world::add_sprite(*world, screen, s, 20 + i % 5, nullptr, "sprite", true);
+      if (i == 0) mover = item;
+    }
+    frame();  // the first frame is whole in every mode
+  }
+  ~Scene() { world::free_screen(*world, world->screen); }
+  void frame() {
+    graphics::draw_screen(compositor, gs, display, *world);
+    graphics::present_frame(compositor, display, *world);
+  }
+  void move(int step) {
+    world::Screen& screen = *world->screen;
+    world::add_item_rect(screen, *mover, "old");
+    mover->picture.x = 100 + (step % 200);
+    world::add_item_rect(screen, *mover, "new");
+  }
+};
+
+void full_frame(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false);
+  for (auto _ : state) scene.frame();
+  state.counters["pixels"] = static_cast<double>(state.range(0) * state.range(1));
+}
+
+void memcpy_frame(benchmark::State& state) {
+  std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * state.range(2) / 8);
+  std::vector<std::uint8_t> a(bytes, 1), b(bytes);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+  }
+}
+
+void moving_sprite_dirty(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), true);
+  int step = 0;
+  for (auto _ : state) {
+    scene.move(step++);
+    scene.frame();
+  }
+}
+
+void moving_sprite_whole(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false);
+  int step = 0;
+  for (auto _ : state) {
+    scene.move(step++);
+    scene.frame();
+  }
+}
+
+#define MODES ->Args({1024, 768, 32})->Args({640, 480, 16})->Unit(benchmark::kMicrosecond)
+BENCHMARK(memcpy_frame) MODES;
+BENCHMARK(full_frame) MODES;
+BENCHMARK(moving_sprite_whole) MODES;
+BENCHMARK(moving_sprite_dirty) MODES;
+
+}  // namespace
