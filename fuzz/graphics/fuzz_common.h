@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "core/options.h"
@@ -31,6 +33,13 @@ struct Harness {
     gs.archives = &archives;
     set_display_mode(gs, 96, 64, kDepths[selector % 3], (selector & 4) != 0, options);
     for (int i = 0; i < kPaletteBytes; ++i) gs.palette[i] = static_cast<std::uint8_t>(i * 7);
+    // The inverse palette of that fixed palette is built once per process, not once per input.
+    static const std::vector<std::uint8_t> inverse = [this] {
+      inverse_palette(gs);
+      return gs.inverse_palette;
+    }();
+    gs.inverse_palette = inverse;
+    std::memcpy(gs.inverse_palette_source, gs.palette, kPaletteBytes);
   }
   ~Harness() { std::remove(path.c_str()); }
   bool write(const std::uint8_t* data, std::size_t size) {

@@ -57,7 +57,8 @@ int bmp_read(GraphicsState& gs, Picture& p, std::FILE* f, bool header_only) {
   if (data_offset >= static_cast<std::uint32_t>(kBmpFileHeader + kBmpInfoHeader) &&
       data_offset < static_cast<std::uint64_t>(file_length))
     data_at = static_cast<long>(data_offset);
-  if (static_cast<unsigned long long>(row_bytes) * height > static_cast<unsigned long long>(file_length - data_at)) {
+  if (data_at > file_length ||
+      static_cast<unsigned long long>(row_bytes) * height > static_cast<unsigned long long>(file_length - data_at)) {
     core::log_printf(2, "BMP not loaded: %dx%d does not fit the file\n", width, height);
     return 1;
   }

@@ -131,7 +131,8 @@ int jpeg_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   }
   jpeg_start_decompress(&cinfo);
   int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
-  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height) {
+  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height ||
+      static_cast<std::size_t>(width) * height * fmt.bytes_per_pixel > load_area_size(gs)) {
     jpeg_destroy_decompress(&cinfo);
     return 1;
   }

@@ -26,7 +26,8 @@ int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   int bpl = u16(h + 66);
   const PixelFormat& fmt = gs.format;
   if (width <= 0 || height <= 0 || bpl < width) return 1;
-  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height) {
+  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height ||
+      static_cast<std::size_t>(width) * height * fmt.bytes_per_pixel > load_area_size(gs)) {
     core::log_printf(2, "PCX not loaded: %dx%d is larger than the screen\n", width, height);
     return 1;
   }

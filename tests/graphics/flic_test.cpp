@@ -75,6 +75,11 @@ TEST(FlicChunks, DamagedChunksAreRefusedAndNeverWritePastTheFrame) {
   for (int i = 8; i < 24; ++i) EXPECT_EQ(frame[i], 0xAB);
 }
 
+struct Mode {
+  int depth;
+  bool green6;
+};
+
 class FlicFileTest : public GraphicsTest {
  protected:
   void SetUp() override {
@@ -160,6 +165,37 @@ TEST_F(FlicFileTest, FrameCountAndFirstFrame) {
   ASSERT_EQ(flic_load_first_frame(gs, p, f, false), 0);
   std::fclose(f);
   EXPECT_EQ(gs.palette[3], 0);  // 8-bit mode leaves the current palette alone
+}
+
+TEST_F(FlicFileTest, StillPictureIsCroppedAndFinishedInEveryDepth) {
+  options.transparency = {0, 0, 0};
+  FlicBuilder b{4, 3};
+  Bytes px = {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0};
+  b.add_frame({FlicBuilder::palette_chunk(pal), FlicBuilder::copy_chunk(px)});
+  write_file("still.flc", b.build());
+  for (const Mode m : {Mode{8, false}, Mode{16, true}, Mode{16, false}, Mode{32, false}}) {
+    set_mode(64, 48, m.depth, m.green6);
+    Picture p;
+    ASSERT_EQ(load_picture(gs, p, "still.flc"), 0);
+    crop_picture(gs, p);
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, 1);
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 1);
+    ASSERT_EQ(finish_picture(gs, p, "still.flc", nullptr), 1);
+    EXPECT_EQ(p.depth, m.depth);
+    if (m.depth == 8) {
+      EXPECT_EQ(p.pixels[0], 1);
+      EXPECT_EQ(p.pixels[1], 2);
+    } else if (m.depth == 16) {
+      EXPECT_EQ(pixel16(p, 0, 0), m.green6 ? 0xF800 : 0x7C00);
+      EXPECT_EQ(pixel16(p, 1, 0), 0x001F);
+    } else {
+      EXPECT_EQ(pixel32(p, 0, 0), 0x64FF0000u);
+      EXPECT_EQ(pixel32(p, 1, 0), 0x640000FFu);
+    }
+    free_picture(gs, p);
+  }
 }
 
 TEST_F(FlicFileTest, FliAndFlcWithoutOffsetReadFromByte128) {

@@ -118,12 +118,16 @@ TEST_F(GraphicsTest, BmpRefusals) {
   };
   Bytes cut = make_bmp(8, 8, 24, bgr);
   cut.resize(100);
+  // Big enough for its own buffer, but the file ends before the colour table would.
+  Bytes tableless = make_bmp(3000, 3000, 8, [](int, int) { return Bytes{1}; });
+  tableless.resize(80);
   const Case cases[] = {
       {"compressed", 32, make_bmp(2, 2, 8, [](int, int) { return Bytes{1}; }, 1), "BMP not loaded compr:1, depth:8\n"},
       {"24-bit in 8-bit mode", 8, make_bmp(2, 2, 24, bgr), "BMP not loaded compr:0, depth:24\n"},
       {"16-bit in 32-bit mode", 32, make_bmp(2, 2, 16, [](int, int) { return Bytes{1, 2}; }),
        "BMP not loaded due unsupported depth conversion:16->32\n"},
-      {"rows missing", 32, cut, nullptr},
+      {"rows missing", 32, cut, "BMP not loaded: 8x8 does not fit the file\n"},
+      {"no colour table", 32, tableless, "BMP not loaded: 3000x3000 does not fit the file\n"},
   };
   for (const Case& c : cases) {
     set_mode(64, 48, c.depth);
