@@ -195,6 +195,7 @@ void opaque(GraphicsState& gs, const BlitParams& p) {
 }  // namespace
 
 void blit_transparent(GraphicsState& gs, const BlitParams& in) {
+  if (gs.reference_blitters) return blit_transparent_reference(gs, in);
   BlitParams p;
   if (!clip(in, p)) return;
   switch (gs.format.depth) {
@@ -215,6 +216,7 @@ void blit_transparent(GraphicsState& gs, const BlitParams& in) {
 }
 
 void blit_opaque(GraphicsState& gs, const BlitParams& in) {
+  if (gs.reference_blitters) return blit_opaque_reference(gs, in);
   BlitParams p;
   if (!clip(in, p)) return;
   switch (gs.format.depth) {

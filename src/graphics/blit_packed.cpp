@@ -31,6 +31,7 @@ struct PackedReader {
 void blit_packed(GraphicsState& gs, std::uint8_t* dst, int pitch, int x, int y, int clip_width, int clip_height,
                  const Picture& pic) {
   if (!dst || !pic.pixels) return;
+  if (gs.reference_blitters) return blit_packed_reference(gs, dst, pitch, x, y, clip_width, clip_height, pic);
   if (gs.format.depth != 8 || pic.depth != 8 || pic.kind != kKindPacked || pic.width <= 0 || pic.height <= 0) {
     core::log_printf(2, "invalid rll copy call\n");
     return;

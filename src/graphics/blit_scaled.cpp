@@ -102,6 +102,7 @@ void scaled_rows(GraphicsState& gs, const ScaleParams& p, int x, int y, int W, i
 }  // namespace
 
 void blit_scaled(GraphicsState& gs, const ScaleParams& p) {
+  if (gs.reference_blitters) return blit_scaled_reference(gs, p);
   const PixelFormat& f = gs.format;
   if (!p.dst || !p.src || p.w < 1 || p.h < 1 || p.w > f.width || p.scale == 0) return;
   if (p.scale == kScaleUnit || p.scale < 0) {

@@ -49,6 +49,7 @@ struct GraphicsState {
   int shadow_level = 0;                      // S: percent a shadow darkens what lies below
   std::uint8_t intensity[kIntensityEntries] = {};
   int intensity_level = 0;  // level the intensity table was built for (0: not built)
+  bool reference_blitters = false;  // draw with the slow reference twins (for checking a fault)
   core::ItemList resources = {};
   bool resources_ready = false;
   // Nearest-index table over 5-5-5 colours for true-colour pictures shown in 8-bit modes,
