@@ -119,8 +119,9 @@ void world_hooks(Engine& e) {
   };
   h.set_animation_offset = [](world::Animation* animation, int dx, int dy) { world::set_animation_offset(animation, dx, dy); };
   h.animation_preloaded = [](const world::Animation* animation) { return world::animation_preloaded(animation); };
-  h.start_animation = [&a, &w](world::Screen& screen, script::Process& process, const char* file, int depth) {
-    return world::start_animation(a, w, screen, file, depth, &process);
+  // An object's animation outlives the script that set it: it belongs to no process.
+  h.start_animation = [&a, &w](world::Screen& screen, script::Process&, const char* file, int depth) {
+    return world::start_animation(a, w, screen, file, depth, nullptr);
   };
   h.first_process_animation_sprite = [](script::Process& process) { return world::first_process_animation_sprite(process); };
   h.free_screen_animations = [&a, &w](world::Screen& screen) { world::free_screen_media(a, w, screen); };

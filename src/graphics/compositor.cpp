@@ -123,7 +123,8 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
   if (item.owner_animation) {
     const world::Animation* anim = item.owner_animation;
     const AnimFrames& frames = anim->file;
-    int ax = 0, ay = 0, bx = frames.box_x, by = frames.box_y, bw = frames.box_width, bh = frames.box_height;
+    int ax = anim->x_offset + frames.box_x, ay = anim->y_offset + frames.box_y;
+    int bx = frames.box_x, by = frames.box_y, bw = frames.box_width, bh = frames.box_height;
     if (world.hooks.animation_geometry) world.hooks.animation_geometry(anim, ax, ay, bx, by, bw, bh);
     BlitParams b;
     b.dst = t.dst;
@@ -146,8 +147,8 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
     if (!b.src) return;
     b.w = bw;
     b.h = bh;
-    b.x = t.rx(ax + bx - screen.scroll_x);
-    b.y = t.ry(ay + by - screen.scroll_y);
+    b.x = t.rx(ax - screen.scroll_x);  // the geometry's position already includes the box
+    b.y = t.ry(ay - screen.scroll_y);
     blit_transparent(gs, b);
     return;
   }
@@ -204,13 +205,15 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
 }
 
 // The view rectangle an item may touch, for clipping against the dirty pieces.
-Box item_box(const world::Screen& screen, const world::SceneItem& item) {
+Box item_box(world::WorldState& world, const world::Screen& screen, const world::SceneItem& item) {
   const world::PictureDesc& pic = item.picture;
   if (item.owner_animation) {
-    const AnimFrames& frames = item.owner_animation->file;
-    return {item.owner_animation->x_offset + frames.box_x - screen.scroll_x - screen.view_w,
-            item.owner_animation->y_offset + frames.box_y - screen.scroll_y - screen.view_h, 3 * screen.view_w + frames.box_width,
-            3 * screen.view_h + frames.box_height};
+    const world::Animation* anim = item.owner_animation;
+    const AnimFrames& frames = anim->file;
+    int ax = anim->x_offset + frames.box_x, ay = anim->y_offset + frames.box_y;
+    int bx = frames.box_x, by = frames.box_y, bw = frames.box_width, bh = frames.box_height;
+    if (world.hooks.animation_geometry) world.hooks.animation_geometry(anim, ax, ay, bx, by, bw, bh);
+    return {ax - screen.scroll_x, ay - screen.scroll_y, bw, bh};
   }
   if (pic.kind == kKindBwMask) return {0, 0, screen.view_w, screen.view_h};
   int w = pic.kind == 0 ? item.crop_w : pic.width, h = pic.kind == 0 ? item.crop_h : pic.height;
@@ -369,6 +372,9 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     return;
   }
 
+  if (c.rain.intensity != world.rain_density || c.rain.rate != world.rain_speed)
+    set_rain(c.rain, std::clamp(world.rain_density, 0, 100), std::clamp(world.rain_speed, 0, 100));
+
   // Rain restores what its last drops covered, and goes once a transition has run a while.
   if (optimizedraw && !c.force_full) {
     for (core::ListItem* it = first;; it = it->next) {
@@ -418,7 +424,7 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     auto* item = static_cast<world::SceneItem*>(it);
     if (world.scene_on || item->picture.kind == kKindText) {
       int level = effective_level(darkness, item->fade);
-      Box ibox = item_box(screen, *item);
+      Box ibox = item_box(world, screen, *item);
       if (item->picture.kind == kKindPacked && !item->owner_animation) {
         if (f.bpp == 1 && item->picture.pixels) {
           Picture packed;
