@@ -7,7 +7,7 @@ out=$1
 build=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out/graphics_flic" "$out/graphics_bmp" "$out/graphics_pcx" "$out/graphics_jpeg"
+mkdir -p "$out/graphics_flic" "$out/graphics_bmp" "$out/graphics_pcx" "$out/graphics_jpeg" "$out/graphics_frame_image"
 seed() {  # seed TARGET NAME FILE: one copy per depth selector
   for s in 0 1 2 5; do
     { printf "\\x$(printf %02x $s)"; cat "$3"; } > "$out/$1/$2_$s"
@@ -21,6 +21,13 @@ if command -v convert >/dev/null; then
   convert "$work/a.png" -type TrueColor "$work/a.pcx" && seed graphics_pcx a "$work/a.pcx"
   convert "$work/a.png" -quality 80 "$work/a.jpg" && seed graphics_jpeg a "$work/a.jpg"
   convert "$work/a.png" -quality 80 -interlace JPEG "$work/p.jpg" && seed graphics_jpeg p "$work/p.jpg"
+  # Frame images as vexa-flic reads them (no depth selector byte).
+  convert "$work/a.png" PNG24:"$out/graphics_frame_image/a24.png"
+  convert "$work/a.png" PNG8:"$out/graphics_frame_image/a8.png"
+  convert "$work/a.png" PNG48:"$out/graphics_frame_image/a48.png"
+  convert "$work/a.png" -type Grayscale -depth 2 "$out/graphics_frame_image/g2.png"
+  convert "$work/a.png" BMP3:"$out/graphics_frame_image/a.bmp"
+  convert "$work/a.png" -depth 8 "$out/graphics_frame_image/a.ppm"
   if [ -n "$build" ] && [ -x "$build/vexa-flic" ]; then
     "$build/vexa-flic" encode -o "$work/a.flc" "$work/a.png" "$work/b.png" "$work/a.png" >/dev/null
     seed graphics_flic a "$work/a.flc"

@@ -59,7 +59,10 @@ TEST_F(GraphicsTest, FrameImagesReadAlikeInEveryFormat) {
 }
 
 TEST(FlicTool, DamagedImagesAreRefusedWithAMessage) {
+  Bytes lowest_height(60, 0);  // a BMP header whose height is the lowest 32-bit number
+  lowest_height[0] = 'B', lowest_height[1] = 'M', lowest_height[18] = 1, lowest_height[25] = 0x80, lowest_height[28] = 24;
   const Bytes cases[] = {
+      lowest_height,
       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 200, 'I', 'H', 'D', 'R'},
       {'B', 'M', 1, 2, 3},
       {'P', '6', ' ', '9', '9', '9', '9', '9', '9', ' ', '1', ' ', '2', '5', '5', '\n', 1, 2, 3},

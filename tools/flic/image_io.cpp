@@ -123,6 +123,7 @@ bool read_bmp(const Bytes& b, RgbImage& im, std::string& error) {
   int bits = le16(&b[28]);
   std::uint32_t compression = le32(&b[30]);
   bool top_down = h < 0;
+  if (h == INT32_MIN) return error = "BMP has no usable size", false;
   if (top_down) h = -h;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return error = "BMP has no usable size", false;
   if (compression != 0 && !(compression == 3 && bits == 32)) return error = "compressed BMP is not supported", false;
