@@ -8,22 +8,26 @@
 
 namespace vexa::graphics {
 
-void set_display_mode(GraphicsState& gs, int width, int height, int depth, bool green_6bit,
+bool set_display_mode(GraphicsState& gs, int width, int height, int depth, bool green_6bit,
                       const core::Options& options) {
-  set_pixel_format(gs.format, width, height, depth, green_6bit, options, depth == 16);
+  set_pixel_format(gs.format, width, height, depth, green_6bit, options);
   std::size_t load_size = static_cast<std::size_t>(width) * height * (depth / 8);
-  try {
-    gs.load_area.assign(load_size, 0);
-  } catch (const std::bad_alloc&) {
-    core::fatal_error("Fatal: out of memory allocating LoadArea\n");
-  }
   gs.bw_width = kBwScreensWide * width;
   gs.bw_height = kBwScreensHigh * height;
+  const char* failed = "LoadArea";
   try {
+    std::vector<std::uint8_t>().swap(gs.load_area);  // free the old areas first
+    std::vector<std::uint8_t>().swap(gs.bw_work_area);
+    gs.load_area.assign(load_size, 0);
+    failed = "BWWorkArea";
     gs.bw_work_area.assign(static_cast<std::size_t>(gs.bw_width / 8) * gs.bw_height, 0);
   } catch (const std::bad_alloc&) {
-    core::fatal_error("Fatal: out of memory allocating BWWorkArea\n");
+    std::vector<std::uint8_t>().swap(gs.load_area);
+    std::vector<std::uint8_t>().swap(gs.bw_work_area);
+    core::log_printf(1, "Fatal: out of memory allocating %s\n", failed);
+    return false;
   }
+  return true;
 }
 
 const std::uint8_t* inverse_palette(GraphicsState& gs) {

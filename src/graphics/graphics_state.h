@@ -60,8 +60,10 @@ struct GraphicsState {
 };
 
 // Sets the geometry, packs the keys and bounds for the layout, and reallocates (zeroed) the
-// LoadArea and the BWWorkArea; running out of memory is fatal.
-void set_display_mode(GraphicsState& gs, int width, int height, int depth, bool green_6bit,
+// LoadArea and the BWWorkArea. Without memory for them it logs "Fatal: out of memory allocating
+// LoadArea\n" (or BWWorkArea) at level 1, leaves both empty (every reader then refuses) and
+// gives false: the caller ends the start-up.
+bool set_display_mode(GraphicsState& gs, int width, int height, int depth, bool green_6bit,
                       const core::Options& options);
 inline std::uint8_t* load_area(GraphicsState& gs) { return gs.load_area.data(); }
 inline std::size_t load_area_size(const GraphicsState& gs) { return gs.load_area.size(); }

@@ -21,8 +21,7 @@ void build_expand16(PixelFormat& f) {
   }
 }
 
-void set_pixel_format(PixelFormat& f, int width, int height, int depth, bool green_6bit, const core::Options& o,
-                      bool log_bounds) {
+void set_pixel_format(PixelFormat& f, int width, int height, int depth, bool green_6bit, const core::Options& o) {
   f.width = width;
   f.height = height;
   f.depth = depth;
@@ -42,11 +41,12 @@ void set_pixel_format(PixelFormat& f, int width, int height, int depth, bool gre
     f.shadow16_max[i] = maxs[i] & mask;
   }
   build_expand16(f);
-  if (log_bounds) {
-    core::log_printf(1, "rmin=%d, rmax=%d\n", f.shadow16_min[0], f.shadow16_max[0]);
-    core::log_printf(1, "gmin=%d, gmax=%d\n", f.shadow16_min[1], f.shadow16_max[1]);
-    core::log_printf(1, "bmin=%d, bmax=%d\n", f.shadow16_min[2], f.shadow16_max[2]);
-  }
+}
+
+void log_shadow_bounds(const PixelFormat& f) {
+  core::log_printf(0, "rmin=%d, rmax=%d\n", f.shadow16_min[0], f.shadow16_max[0]);
+  core::log_printf(0, "gmin=%d, gmax=%d\n", f.shadow16_min[1], f.shadow16_max[1]);
+  core::log_printf(0, "bmin=%d, bmax=%d\n", f.shadow16_min[2], f.shadow16_max[2]);
 }
 
 void convert_row_8_to_16(const PixelFormat& f, std::uint16_t* dst, const std::uint8_t* src, int count,

@@ -34,10 +34,12 @@ inline std::uint16_t pack16(bool green_6bit, int r, int g, int b) {
 }
 inline std::uint16_t pack16(const PixelFormat& f, int r, int g, int b) { return pack16(f.green_6bit, r, g, b); }
 
-// Fills every field from the mode, the layout and the transparency/shadow options; logs the
-// masked 16-bit shadow bounds at level 1 as the start-up does.
+// Fills every field from the mode, the layout and the transparency/shadow options.
 void set_pixel_format(PixelFormat& format, int width, int height, int depth, bool green_6bit,
-                      const core::Options& options, bool log_bounds = false);
+                      const core::Options& options);
+// Logs the masked 16-bit shadow bounds ("rmin=%d, rmax=%d\n" ...) at level 0, as the start-up
+// does once the keys are packed for the display's layout.
+void log_shadow_bounds(const PixelFormat& format);
 void build_expand16(PixelFormat& format);
 
 // Transparency and shadow tests of one pixel.

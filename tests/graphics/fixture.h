@@ -55,7 +55,7 @@ class GraphicsTest : public ::testing::Test {
   }
 
   void set_mode(int w, int h, int depth, bool green6 = true) {
-    set_display_mode(gs, w, h, depth, green6, options);
+    ASSERT_TRUE(set_display_mode(gs, w, h, depth, green6, options));
   }
 
   std::string log_text() {

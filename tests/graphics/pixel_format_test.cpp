@@ -74,10 +74,11 @@ TEST_F(GraphicsTest, ShadowBoundsLoseTheBitsSixteenBitsCannotHold) {
   EXPECT_TRUE(in_shadow_range16(f, pack16(f, 9, 9, 9)));  // 9 & ~7 = 8, inside [8, 64]
 }
 
-TEST_F(GraphicsTest, StartupLogsTheMaskedBounds) {
+TEST_F(GraphicsTest, MaskedBoundsAreLoggedAsConfigured) {
   options.shadow_min = {13, 13, 13};
   options.shadow_max = {71, 71, 71};
   set_mode(64, 48, 16, true);
+  log_shadow_bounds(gs.format);
   std::string log = log_text();
   EXPECT_NE(log.find("rmin=8, rmax=64\n"), std::string::npos);
   EXPECT_NE(log.find("gmin=12, gmax=68\n"), std::string::npos);
