@@ -2,7 +2,7 @@
 # Writes seed pictures for the graphics fuzz targets: OUTDIR/graphics_<format>/, made with
 # ImageMagick and with vexa-flic from the normal build (NORMAL_BUILD_DIR) when it is there.
 # The first byte of every seed picks the screen depth the harness uses.
-set -euo pipefail
+set -uo pipefail  # a seed that cannot be made is skipped; the others are still written
 out=$1
 build=${2:-}
 work=$(mktemp -d)
@@ -22,14 +22,16 @@ if command -v convert >/dev/null; then
   convert "$work/a.png" -quality 80 "$work/a.jpg" && seed graphics_jpeg a "$work/a.jpg"
   convert "$work/a.png" -quality 80 -interlace JPEG "$work/p.jpg" && seed graphics_jpeg p "$work/p.jpg"
   # Frame images as vexa-flic reads them (no depth selector byte).
-  convert "$work/a.png" PNG24:"$out/graphics_frame_image/a24.png"
-  convert "$work/a.png" PNG8:"$out/graphics_frame_image/a8.png"
-  convert "$work/a.png" PNG48:"$out/graphics_frame_image/a48.png"
-  convert "$work/a.png" -type Grayscale -depth 2 "$out/graphics_frame_image/g2.png"
-  convert "$work/a.png" BMP3:"$out/graphics_frame_image/a.bmp"
-  convert "$work/a.png" -depth 8 "$out/graphics_frame_image/a.ppm"
+  frames=$out/graphics_frame_image
+  convert "$work/a.png" PNG24:"$frames/a24.png"
+  convert "$work/a.png" PNG8:"$frames/a8.png"
+  convert "$work/a.png" PNG48:"$frames/a48.png"
+  convert "$work/a.png" -type Grayscale -depth 2 "$frames/g2.png"
+  convert "$work/a.png" BMP3:"$frames/a.bmp"
+  convert "$work/a.png" -depth 8 "$frames/a.ppm"
   if [ -n "$build" ] && [ -x "$build/vexa-flic" ]; then
     "$build/vexa-flic" encode -o "$work/a.flc" "$work/a.png" "$work/b.png" "$work/a.png" >/dev/null
     seed graphics_flic a "$work/a.flc"
   fi
 fi
+exit 0
