@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake pkg-config g++ make clang-14 libclang-rt-14-dev
-  libsdl2-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
+  libsdl2-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps imagemagick libgl1-mesa-dri

@@ -70,12 +70,8 @@ int start_engine(Engine& e) {
   log_time("start time");
 
   const VideoModeInfo& mode = video_mode(e);
-  try {
-    graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, false, e.options);
-  } catch (const std::bad_alloc&) {
-    log_printf(1, "Fatal: out of memory allocating LoadArea\n");
-    return 0;
-  }
+  // Allocates the LoadArea and the BWWorkArea (it logs which one failed).
+  if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, false, e.options)) return 0;
 
   set_key(e.options.key_slots, 10, "O");
   set_key(e.options.key_slots, 35, "ENTER");

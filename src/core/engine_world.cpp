@@ -249,7 +249,9 @@ void open_game_data(Engine& e) {
 void start_display_parts(Engine& e) {
   platform::DisplayInfo info = e.platform->display_info();
   const VideoModeInfo& mode = video_mode(e);
-  graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, info.green_6bit, e.options);
+  if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, info.green_6bit, e.options))
+    fatal_error("Fatal: out of memory allocating LoadArea\n");
+  graphics::log_shadow_bounds(e.graphics.format);
   if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
   graphics::resources_init(e.graphics);
   world::init_sound_groups(*e.animation);

@@ -37,6 +37,7 @@ void reset_log() {
 }
 
 void throw_on_fatal() {
+  if (!g_log.message_box) g_log.message_box = [](const char*, const char*) {};  // tests show no box
   g_log.terminate = [](int code) {
     std::string text = g_log.fatal_text;
     g_log.fatal_text[0] = '\0';

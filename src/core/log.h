@@ -45,7 +45,7 @@ struct FatalExit {
   int code;
   std::string text;  // the fatal error's text; empty for a plain exit_program
 };
-void throw_on_fatal();  // installs that hook
+void throw_on_fatal();  // installs that hook (and a silent message box when none is set)
 
 int log_printf(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int log_vprintf(int level, const char* format, va_list args);
