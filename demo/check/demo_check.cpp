@@ -166,11 +166,6 @@ void check_code(const Game& game, const ManifestEntry& entry, const script::Scri
       stack.push_back(text ? std::optional<std::string>(text) : std::nullopt);
       continue;
     }
-    if (info.operand == script::Operand::kRel16 || info.operand == script::Operand::kBlock ||
-        info.operand == script::Operand::kJump4) {
-      stack.clear();  // the code after a jump or a handler declaration starts afresh
-      if (info.argc == 0) continue;
-    }
     const int argc = info.argc;
     const int have = static_cast<int>(stack.size());
     for (const NameUse& use : kNameUses) {
@@ -184,6 +179,10 @@ void check_code(const Game& game, const ManifestEntry& entry, const script::Scri
     }
     stack.resize(static_cast<std::size_t>(std::max(0, have - argc)));
     if (info.result) stack.emplace_back(std::nullopt);
+    // The code after a jump or a handler declaration may be reached with another stack.
+    if (info.operand == script::Operand::kRel16 || info.operand == script::Operand::kBlock ||
+        info.operand == script::Operand::kJump4)
+      stack.clear();
   }
 }
 

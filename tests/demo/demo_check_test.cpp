@@ -44,6 +44,7 @@ const BadGame kCases[] = {
     {"file name without its file", "push \"gone\"\nOP_START_SAMPLE\n", "fname gone missing.wav\n",
      "file missing.wav of gone is not in the game folder", 2},
     {"unknown walk region", "push \"nowalk\"\nOP_SET_WALK_REGION\n", "", "region \"nowalk\": no region record"},
+    {"unknown trap region", "on trap \"notrap\"\nend\n", "", "region \"notrap\": no region record"},
     {"unknown text", "push \"notext\"\nOP_SET_TEXT\n", "", "text \"notext\": no text record"},
     {"unknown object", "push \"ghost\"\nOP_ADD_OBJECT\n", "", "object \"ghost\": no object record"},
     {"clone of a known record", "push \"prop.2\"\npush \"prop\"\nOP_ADD_CLONE\npush \"prop.2\"\nOP_REMOVE_OBJECT\n", "",
