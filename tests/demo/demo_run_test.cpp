@@ -1,0 +1,113 @@
+// Plays the built demo headless for one full round of its screens and reads the log: no script
+// error, no missing resource, no instruction the engine lacks, every screen's show started, and
+// the garden restored from its saved state on the second visit.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One round of the demo takes about 1100 ticks; this reaches the start screen's second show.
+constexpr int kRoundTicks = 1300;
+
+// The player to run: the build's, or the one VEXA_PLAYER names.
+std::string player() {
+  const char* other = std::getenv("VEXA_PLAYER");
+  return other && other[0] ? other : VEXA_BUILD_DIR "/vexa";
+}
+
+// Runs the player and returns its exit status (-1 when it did not exit normally).
+int run_player(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = player();
+  argv.push_back(program.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> read_lines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class DemoRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    log_path_ = fs::temp_directory_path() / ("vexa_demo_run_" + std::to_string(::getpid()) + ".log");
+    status_ = run_player({"--headless", "--fast", "--ticks", std::to_string(kRoundTicks), "--data",
+                          VEXA_BUILD_DIR "/demo", "--log", log_path_.string()});
+    log_ = read_lines(log_path_);
+    fs::remove(log_path_);
+  }
+  static std::vector<std::string> added() {
+    std::vector<std::string> names;
+    const std::string prefix = "adding object ";
+    for (const auto& l : log_)
+      if (l.rfind(prefix, 0) == 0) names.push_back(l.substr(prefix.size()));
+    return names;
+  }
+  static inline fs::path log_path_;
+  static inline int status_ = -1;
+  static inline std::vector<std::string> log_;
+};
+
+TEST_F(DemoRun, EndsCleanly) {
+  std::string tail;
+  for (std::size_t i = log_.size() > 5 ? log_.size() - 5 : 0; i < log_.size(); ++i) tail += log_[i] + "\n";
+  EXPECT_EQ(status_, 0) << "the player did not exit normally; the log ends with:\n" << tail;
+  ASSERT_FALSE(log_.empty());
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "VEXA normal shutdown"), log_.end());
+}
+
+TEST_F(DemoRun, LogsNoFault) {
+  // Messages that mean the demo or the engine went wrong.
+  const char* kFaults[] = {"Cannot find",      "is not available", "Error ",          "stack underflow",
+                           "stack overflow",   "Invalid ",         "used before definition",
+                           "does not exist",   "is not in the scene", "Cannot remove", "was not found",
+                           "is not found",     "Patch error",      "Cannot read code", "Fatal"};
+  for (const auto& line : log_)
+    for (const char* fault : kFaults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
+}
+
+TEST_F(DemoRun, EveryScreenShowsAndTheGardenKeepsItsState) {
+  // The objects each step adds, in the order a round adds them: the garden's second visit adds
+  // its show and the crate back from the saved state, but not the plaque its first act removed.
+  const std::vector<std::string> kRound = {
+      "main_show",  "plaque",    "garden_show", "crate",       "hall_wall", "hall_show",
+      "garden_show", "crate",    "cellar_show", "main_show"};
+  std::vector<std::string> names = added();
+  std::size_t at = 0;
+  std::size_t second_garden = 0;
+  for (std::size_t i = 0; i < names.size() && at < kRound.size(); ++i) {
+    if (names[i] != kRound[at]) continue;
+    if (at == 6) second_garden = i;
+    ++at;
+  }
+  ASSERT_EQ(at, kRound.size()) << "the round stopped before adding " << kRound[at];
+  for (std::size_t i = second_garden; i < names.size() && names[i] != "cellar_show"; ++i)
+    EXPECT_NE(names[i], "plaque") << "the plaque came back on the second visit to the garden";
+}
+
+}  // namespace
