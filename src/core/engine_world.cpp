@@ -85,6 +85,8 @@ void world_hooks(Engine& e) {
     graphics::Picture p;
     if (graphics::load_picture(gs, p, file) != 0 || !p.pixels) return 1;
     graphics::crop_picture(gs, p);
+    // The reader left the pixels in the shared LoadArea: the sprite gets its own copy.
+    if (graphics::finish_picture(gs, p, file, nullptr) != 1) return 1;
     out = {p.width, p.height, p.depth, p.x, p.y, p.pixels, p.kind, p.palette, 0};
     return 0;
   };

@@ -85,6 +85,7 @@ bool attach_log_file(const char* path) {
   }
   std::FILE* f = std::fopen(path, "w");
   if (!f) return false;
+  std::setvbuf(f, nullptr, _IOLBF, 0);  // a crash keeps every line logged before it
   attach_log_stream(f, true);
   return true;
 }

@@ -168,8 +168,8 @@ void reset_object(WorldState& world, GameObject& object, Screen* screen) {
     object.walk_sounds = nullptr;
   }
   if (world.script) script::end_object_processes(*world.script, &object.script);
-  free_region(object.region);
-  free_region(object.trap_region);
+  if (object.region) free_region(object.region);
+  if (object.trap_region) free_region(object.trap_region);
   object.region = object.trap_region = nullptr;
   script::free_object_code(object.script);
   std::free(object.text);

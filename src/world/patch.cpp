@@ -230,7 +230,7 @@ int set_screen_region(WorldState& world, Screen& screen, const char* region_name
     core::log_printf(1, "Cannot find region name %s for screen %s.\n", region_name ? region_name : "", screen.name);
     return -1;
   }
-  free_region(screen.walk_region);
+  if (screen.walk_region) free_region(screen.walk_region);
   screen.walk_region = region;
   return 1;
 }
@@ -345,7 +345,7 @@ int set_object_region(WorldState& world, GameObject& object, const char* region_
                      object.script.name);
     return -1;
   }
-  free_region(object.region);
+  if (object.region) free_region(object.region);
   object.region = region;
   return 1;
 }

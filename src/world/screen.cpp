@@ -102,7 +102,7 @@ void free_screen(WorldState& world, Screen* screen) {
   core::list_destroy(&screen->animations);
   core::list_destroy(&screen->sounds);
   core::list_destroy(&screen->rects);
-  free_region(screen->walk_region);
+  if (screen->walk_region) free_region(screen->walk_region);
   std::free(screen);
 }
 

@@ -275,7 +275,7 @@ int release_object(WorldState& world, const script::ScriptObject* caller, GameOb
     std::free(object->script.onkey_handlers);
     object->script.onkey_handlers = next;
   }
-  free_region(object->region);
+  if (object->region) free_region(object->region);
   object->region = nullptr;
   // An object whose code is still running (its own call, a request of one of its processes,
   // or any live process) stays listed until its last process ends.

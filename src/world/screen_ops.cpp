@@ -365,7 +365,7 @@ void register_object_ops(WorldState& world) {
                   p.x + p.w, p.y, p.x + p.w / 2, p.y + p.h / 2);
     std::string error;
     if (Region* region = parse_region_text(text, error)) {
-      free_region(object->region);
+      if (object->region) free_region(object->region);
       object->region = region;
     } else {
       core::log_printf(1, "Cannot build region for %s: %s\n", object->script.name, error.c_str());
