@@ -55,11 +55,16 @@ std::vector<std::string> read_lines(const fs::path& path) {
 class DemoRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    log_path_ = fs::temp_directory_path() / ("vexa_demo_run_" + std::to_string(::getpid()) + ".log");
-    status_ = run_player({"--headless", "--fast", "--ticks", std::to_string(kRoundTicks), "--data",
-                          VEXA_BUILD_DIR "/demo", "--log", log_path_.string()});
+    // A copy of the game folder per process: runs of other tests may play the demo meanwhile,
+    // and the player refuses a second copy on the same folder.
+    fs::path folder = fs::temp_directory_path() / ("vexa_demo_run_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::copy(VEXA_BUILD_DIR "/demo", folder, fs::copy_options::recursive);
+    log_path_ = folder / "run.log";
+    status_ = run_player({"--headless", "--fast", "--ticks", std::to_string(kRoundTicks), "--data", folder.string(),
+                          "--log", log_path_.string()});
     log_ = read_lines(log_path_);
-    fs::remove(log_path_);
+    fs::remove_all(folder);
   }
   static std::vector<std::string> added() {
     std::vector<std::string> names;

@@ -1,0 +1,110 @@
+// End-to-end: a recorded session of the demo replayed headless with --fast, its frames at chosen
+// ticks compared with the frames of the same replay drawn whole every tick (optimizedraw=0), so
+// the references come from this build and nothing binary is committed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<int> kTicks = {40, 160, 330, 520, 700, 899};
+
+int run_player(const std::vector<std::string>& args) {
+  std::vector<std::string> copy = args;
+  copy.insert(copy.begin(), VEXA_BUILD_DIR "/vexa");
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A game folder of its own with extra vexa.cfg lines.
+fs::path game_copy(const std::string& name, const std::string& extra_config) {
+  fs::path folder = fs::temp_directory_path() / ("vexa_replay_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::copy(VEXA_BUILD_DIR "/demo", folder, fs::copy_options::recursive);
+  std::ofstream(folder / "vexa.cfg", std::ios::app) << extra_config;
+  return folder;
+}
+
+std::string dump_list() {
+  std::string list;
+  for (int t : kTicks) list += (list.empty() ? "" : ",") + std::to_string(t);
+  return list;
+}
+
+class DemoReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    replay_ = fs::temp_directory_path() / ("vexa_replay_" + std::to_string(::getpid()) + ".txt");
+    // Mouse moves, a click and a key that no screen handles: the game must run through them alike.
+    std::ofstream(replay_) << "vexa-replay 1\nseed 12345\n"
+                           << "T 20 move 320 240\nT 60 down left 100 100\nT 61 up left 100 100\n"
+                           << "T 200 key 57 32\nT 400 move 10 470\n";
+  }
+  void TearDown() override {
+    fs::remove(replay_);
+    for (const auto& f : folders_) fs::remove_all(f);
+  }
+  // Replays the session in a fresh copy of the game and returns its folder.
+  fs::path play(const std::string& name, const std::string& config) {
+    fs::path folder = game_copy(name, config);
+    folders_.push_back(folder);
+    int status = run_player({"--headless", "--fast", "--ticks", std::to_string(kTicks.back() + 1), "--replay",
+                             replay_.string(), "--dump-frames", (folder / "frames").string(), "--dump-at",
+                             dump_list(), "--data", folder.string(), "--log", (folder / "run.log").string()});
+    EXPECT_EQ(status, 0) << name;
+    return folder;
+  }
+  fs::path replay_;
+  std::vector<fs::path> folders_;
+};
+
+TEST_F(DemoReplay, DirtyRectangleFramesEqualWholeRedraws) {
+  fs::path dirty = play("dirty", "");
+  fs::path whole = play("whole", "optimizedraw=0\n");
+  for (int t : kTicks) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%06d.png", t);
+    std::string a = read_file(dirty / "frames" / name), b = read_file(whole / "frames" / name);
+    ASSERT_FALSE(a.empty()) << "no frame at tick " << t;
+    EXPECT_TRUE(a == b) << "frames differ at tick " << t;
+  }
+  std::string log = read_file(dirty / "run.log");
+  for (const char* fault : {"not available", "Cannot find", "not found", "rror"})
+    EXPECT_EQ(log.find(fault), std::string::npos) << "log has \"" << fault << "\"";
+}
+
+TEST_F(DemoReplay, TheSameReplayGivesTheSameFrames) {
+  fs::path first = play("first", "");
+  fs::path second = play("second", "");
+  for (int t : kTicks) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%06d.png", t);
+    EXPECT_EQ(read_file(first / "frames" / name), read_file(second / "frames" / name)) << "tick " << t;
+  }
+}
+
+}  // namespace
