@@ -55,6 +55,7 @@ struct TickState {
   int last_music_volume = -1;
   bool quit_requested = false;    // the close request of the idle step
   long long ticks = 0;            // frame ticks run so far
+  double compose_seconds = 0;     // wall time spent composing frames (for benchmarks)
 };
 
 // The per-tick work of the subsystems, called by frame_tick in its fixed order. The engine

@@ -1,4 +1,5 @@
 // The idle step, the frame tick in its fixed order of steps, and tick pacing at 25 per second.
+#include <chrono>
 #include <cstring>
 
 #include "core/engine.h"
@@ -80,7 +81,11 @@ int frame_tick(Engine& e) {
   step(s.scroll_follow);
   step(s.tool_tick);
   if (t.screen_pending) return 2;
-  if (t.half_tick == 0 && !t.film_playing) step(s.compose);
+  if (t.half_tick == 0 && !t.film_playing && s.compose) {
+    auto start = std::chrono::steady_clock::now();
+    s.compose();
+    t.compose_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   if (slow) t.half_tick = ~t.half_tick;
   if (s.music_volume) {
     int volume = s.music_volume();
