@@ -19,7 +19,7 @@
 #include "script/script.h"
 #include "world/animation.h"
 #include "world/world.h"
-#include "../support/memory_db.h"
+#include "../world/fixture.h"
 
 namespace vexa::world::test {
 
@@ -78,33 +78,11 @@ struct FakeMixer {
   }
 };
 
-class AnimTest : public ::testing::Test {
+// The world fixture with the animation layer on top of it.
+class AnimTest : public WorldTest {
  protected:
   void SetUp() override {
-    core::reset_log();
-    core::throw_on_fatal();
-    log_ = open_memstream(&log_buffer_, &log_size_);
-    core::attach_log_stream(log_, true);
-    core::log_state().loglevel = 5;
-    script_ = script::make_script_state();
-    script_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = objects_.find(lower(name));
-      if (it == objects_.end()) return false;
-      out = it->second;
-      return true;
-    };
-    core::Options options;
-    options.videomem = 0;
-    world_ = make_world_state(script_.get(), options, 640, 480, 8);
-    world_->data.fnames = fnames_.store();
-    world_->data.texts = texts_.store();
-    world_->data.regions = regions_.store();
-    world_->data.patch = patch_.store();
-    world_->data.recreate_patch = [this] {
-      patch_.records.clear();
-      return true;
-    };
-    install_world(*world_);
+    WorldTest::SetUp();
     set_animation_list_sizes(world_->list_sizes);
     anim_.random = &random_;
     anim_.bits = 8;
@@ -116,11 +94,11 @@ class AnimTest : public ::testing::Test {
 
   void TearDown() override {
     if (world_->screen) free_screen(*world_, world_->screen);
+    world_->screen = nullptr;
     stop_music(anim_);
     stop_film_sound(anim_);
     free_sound_groups(anim_);
-    core::detach_log();
-    std::free(log_buffer_);
+    WorldTest::TearDown();
   }
 
   void wire_media() {
@@ -205,12 +183,6 @@ class AnimTest : public ::testing::Test {
   void add_screen(const std::string& name, const std::string& body) {
     add_record(name, ".class screen\nOP_RESET_PARAMS\n" + body + "end\n");
   }
-  void add_record(const std::string& name, const std::string& source) {
-    std::vector<std::uint8_t> record;
-    std::string error;
-    ASSERT_TRUE(script::assemble_source(source, name + ".vasm", record, error)) << error;
-    objects_[lower(name.c_str())] = record;
-  }
   void add_anim(const std::string& name, FakeAnim f) {
     fnames_.put(name, name + ".flc");
     files_[lower((name + ".flc").c_str())] = f;
@@ -220,10 +192,6 @@ class AnimTest : public ::testing::Test {
     samples_[lower((name + ".wav").c_str())] = ticks;
   }
 
-  void go(const char* name) {
-    request_screen(*world_, name, kEntryNormal);
-    perform_screen_change(*world_);
-  }
   // One frame tick's share of the work: screen change, animations, sounds, processes, mixing.
   void tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -235,40 +203,17 @@ class AnimTest : public ::testing::Test {
     }
   }
 
-  Screen& screen() { return *world_->screen; }
-  int var(const char* name) {
-    int index = script::find_var(script_->vars, name);
-    return index < 0 ? -999999 : script::var_by_index(script_->vars, index);
-  }
   int var_index(const char* name) { return script::find_var(script_->vars, name); }
   Animation* first_animation() { return core::list_first_as<Animation>(&screen().animations); }
   ScreenSound* first_sound() { return core::list_first_as<ScreenSound>(&screen().sounds); }
   int animation_count() { return screen().animations.busy_count; }
   int sound_count() { return screen().sounds.busy_count; }
 
-  std::string log_text() {
-    std::fflush(log_);
-    return std::string(log_buffer_, log_size_);
-  }
-  int log_count(const std::string& text) {
-    const std::string all = log_text();
-    int n = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
-    return n;
-  }
-
-  std::FILE* log_ = nullptr;
-  char* log_buffer_ = nullptr;
-  std::size_t log_size_ = 0;
-  std::unique_ptr<script::ScriptState> script_;
-  std::unique_ptr<WorldState> world_;
   AnimationState anim_;
   core::Random random_;
   FakeMixer mixer_;
-  std::map<std::string, std::vector<std::uint8_t>> objects_;
   std::map<std::string, FakeAnim> files_;
   std::map<std::string, int> samples_;
-  MemoryDb fnames_, texts_, regions_, patch_;
   int loaded_animations_ = 0, freed_animations_ = 0;
 };
 

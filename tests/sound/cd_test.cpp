@@ -28,7 +28,7 @@ struct SoundCd : ::testing::Test {
   void add_track(int n, const Bytes& pcm) {
     char name[32];
     std::snprintf(name, sizeof name, "cd/track%02d.wav", n);
-    dir.write(name, test::make_wav(test::WavSpec{}, pcm));
+    dir.write(name, test::make_wav(test::WavLayout{}, pcm));
   }
 };
 

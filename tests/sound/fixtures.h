@@ -49,7 +49,7 @@ inline std::vector<int> values16(const std::uint8_t* p, std::size_t bytes) {
 }
 inline std::vector<int> values16(const Bytes& b) { return values16(b.data(), b.size()); }
 
-struct WavSpec {
+struct WavLayout {
   int channels = 2;
   int rate = 44100;
   int bits = 16;
@@ -61,23 +61,23 @@ struct WavSpec {
   bool data_first = false;  // "data" before "fmt "
 };
 
-inline Bytes make_wav(const WavSpec& spec, const Bytes& data) {
+inline Bytes make_wav(const WavLayout& layout, const Bytes& data) {
   Bytes fmt;
-  put16(fmt, spec.format_tag);
-  put16(fmt, spec.channels);
-  put32(fmt, static_cast<std::uint32_t>(spec.rate));
-  int align = spec.channels * spec.bits / 8;
-  put32(fmt, static_cast<std::uint32_t>(spec.rate * align));
+  put16(fmt, layout.format_tag);
+  put16(fmt, layout.channels);
+  put32(fmt, static_cast<std::uint32_t>(layout.rate));
+  int align = layout.channels * layout.bits / 8;
+  put32(fmt, static_cast<std::uint32_t>(layout.rate * align));
   put16(fmt, align);
-  if (spec.format_size >= 16) put16(fmt, spec.bits);
-  while (static_cast<int>(fmt.size()) < spec.format_size) fmt.push_back(0);
+  if (layout.format_size >= 16) put16(fmt, layout.bits);
+  while (static_cast<int>(fmt.size()) < layout.format_size) fmt.push_back(0);
   Bytes body = {'W', 'A', 'V', 'E'};
-  body.insert(body.end(), spec.before_format.begin(), spec.before_format.end());
-  if (spec.data_first) put_chunk(body, "data", data);
+  body.insert(body.end(), layout.before_format.begin(), layout.before_format.end());
+  if (layout.data_first) put_chunk(body, "data", data);
   put_chunk(body, "fmt ", fmt);
-  body.insert(body.end(), spec.between.begin(), spec.between.end());
-  if (!spec.data_first) put_chunk(body, "data", data);
-  body.insert(body.end(), spec.after_data.begin(), spec.after_data.end());
+  body.insert(body.end(), layout.between.begin(), layout.between.end());
+  if (!layout.data_first) put_chunk(body, "data", data);
+  body.insert(body.end(), layout.after_data.begin(), layout.after_data.end());
   Bytes file;
   put_chunk(file, "RIFF", body);
   return file;

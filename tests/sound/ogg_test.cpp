@@ -18,7 +18,7 @@ struct SoundOgg : ::testing::Test {
   static inline std::string stereo, mono;
   static void SetUpTestSuite() {
     dir = new test::ScratchDir;
-    test::WavSpec s;
+    test::WavLayout s;
     std::string wav = dir->write("stereo.wav", test::make_wav(s, test::pcm16(test::tone(44100 * 2, 3))));
     stereo = test::encode_ogg(wav, dir->file("stereo.ogg"));
     s.channels = 1;

@@ -10,7 +10,7 @@ namespace vexa::sound {
 namespace {
 
 using test::Bytes;
-using test::WavSpec;
+using test::WavLayout;
 
 Bytes chunk(const char* id, std::size_t size, std::uint32_t declared = 0xffffffffu) {
   Bytes b;
@@ -26,34 +26,34 @@ SampleLoadOptions plain() {
 
 TEST(SoundWav, FormatsAndChunkOrdersThatLoad) {
   Bytes pcm = test::pcm16({1, -2, 3, -4, 5, -6, 7, -8});
-  WavSpec base;
+  WavLayout base;
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int rate, channels, value_bytes;
   };
   auto with = [&](auto change) {
-    WavSpec s = base;
+    WavLayout s = base;
     change(s);
     return s;
   };
   Case cases[] = {
       {"16-bit stereo 44100", base, 44100, 2, 2},
-      {"16-bit mono 44100", with([](WavSpec& s) { s.channels = 1; }), 22050, 1, 2},
-      {"16-bit mono 22050", with([](WavSpec& s) { s.channels = 1, s.rate = 22050; }), 11025, 1, 2},
-      {"8-bit mono 11025", with([](WavSpec& s) { s.channels = 1, s.rate = 11025, s.bits = 8; }), 5512, 1, 1},
-      {"8-bit stereo 22050", with([](WavSpec& s) { s.rate = 22050, s.bits = 8; }), 22050, 2, 1},
-      {"14-byte format", with([](WavSpec& s) { s.format_size = 14; }), 44100, 2, 2},
-      {"18-byte format", with([](WavSpec& s) { s.format_size = 18; }), 44100, 2, 2},
-      {"LIST between format and data", with([](WavSpec& s) { s.between = chunk("LIST", 26); }), 44100, 2, 2},
-      {"chunks before the format", with([](WavSpec& s) { s.before_format = chunk("fact", 4); }), 44100, 2, 2},
-      {"a too-short fmt chunk is skipped", with([](WavSpec& s) { s.before_format = chunk("fmt ", 10); }), 44100,
+      {"16-bit mono 44100", with([](WavLayout& s) { s.channels = 1; }), 22050, 1, 2},
+      {"16-bit mono 22050", with([](WavLayout& s) { s.channels = 1, s.rate = 22050; }), 11025, 1, 2},
+      {"8-bit mono 11025", with([](WavLayout& s) { s.channels = 1, s.rate = 11025, s.bits = 8; }), 5512, 1, 1},
+      {"8-bit stereo 22050", with([](WavLayout& s) { s.rate = 22050, s.bits = 8; }), 22050, 2, 1},
+      {"14-byte format", with([](WavLayout& s) { s.format_size = 14; }), 44100, 2, 2},
+      {"18-byte format", with([](WavLayout& s) { s.format_size = 18; }), 44100, 2, 2},
+      {"LIST between format and data", with([](WavLayout& s) { s.between = chunk("LIST", 26); }), 44100, 2, 2},
+      {"chunks before the format", with([](WavLayout& s) { s.before_format = chunk("fact", 4); }), 44100, 2, 2},
+      {"a too-short fmt chunk is skipped", with([](WavLayout& s) { s.before_format = chunk("fmt ", 10); }), 44100,
        2, 2},
-      {"data before the format", with([](WavSpec& s) { s.data_first = true; }), 44100, 2, 2},
-      {"a chunk after the data", with([](WavSpec& s) { s.after_data = chunk("cue ", 12); }), 44100, 2, 2},
+      {"data before the format", with([](WavLayout& s) { s.data_first = true; }), 44100, 2, 2},
+      {"a chunk after the data", with([](WavLayout& s) { s.after_data = chunk("cue ", 12); }), 44100, 2, 2},
   };
   for (const Case& c : cases) {
-    Bytes file = test::make_wav(c.spec, pcm);
+    Bytes file = test::make_wav(c.layout, pcm);
     Sample s;
     ASSERT_EQ(load_sample_memory(s, file.data(), file.size(), c.what, kSampleSpeech, plain()), 0) << c.what;
     EXPECT_EQ(s.rate, c.rate) << c.what;
@@ -73,9 +73,9 @@ TEST(SoundWav, FormatsAndChunkOrdersThatLoad) {
 
 TEST(SoundWav, BrokenFilesFailAndOwnNothing) {
   Bytes pcm = test::pcm16({1, 2, 3, 4});
-  Bytes good = test::make_wav(WavSpec{}, pcm);
+  Bytes good = test::make_wav(WavLayout{}, pcm);
   auto wav = [&](auto change) {
-    WavSpec s;
+    WavLayout s;
     change(s);
     return test::make_wav(s, pcm);
   };
@@ -85,15 +85,15 @@ TEST(SoundWav, BrokenFilesFailAndOwnNothing) {
   Bytes short_format(good.begin(), good.begin() + 12 + 8 + 10);
   Bytes not_wave = good;
   std::memcpy(not_wave.data() + 8, "AVI ", 4);
-  Bytes huge_skip = test::make_wav(WavSpec{}, pcm);
+  Bytes huge_skip = test::make_wav(WavLayout{}, pcm);
   Bytes header_only(good.begin(), good.begin() + 12);
   huge_skip.insert(huge_skip.begin() + 12, {'J', 'U', 'N', 'K', 0xf0, 0xff, 0xff, 0xff});
   struct Case {
     const char* what;
     Bytes file;
   } cases[] = {
-      {"format tag 3 (float)", wav([](WavSpec& s) { s.format_tag = 3; })},
-      {"zero channels", wav([](WavSpec& s) { s.channels = 0; })},
+      {"format tag 3 (float)", wav([](WavLayout& s) { s.format_tag = 3; })},
+      {"zero channels", wav([](WavLayout& s) { s.channels = 0; })},
       {"data size past the end", lying_data},
       {"no data chunk", no_data},
       {"truncated format", short_format},
@@ -122,7 +122,7 @@ TEST(SoundWav, NormalisationScalesThePeakTo32760) {
       {{0, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
-    Bytes file = test::make_wav(WavSpec{}, test::pcm16(c.in));
+    Bytes file = test::make_wav(WavLayout{}, test::pcm16(c.in));
     Sample s;
     ASSERT_EQ(load_sample_memory(s, file.data(), file.size(), "n", kSampleEffect, SampleLoadOptions{}), 0);
     EXPECT_EQ(test::values16(s.data, static_cast<std::size_t>(s.length)), c.out);
@@ -134,7 +134,7 @@ TEST(SoundWav, NormalisationScalesThePeakTo32760) {
 }
 
 TEST(SoundWav, WithoutSoundTheFormatIsKeptAndThePcmIsSilent) {
-  Bytes file = test::make_wav(WavSpec{}, test::pcm16({5, 6, 7, 8}));
+  Bytes file = test::make_wav(WavLayout{}, test::pcm16({5, 6, 7, 8}));
   SampleLoadOptions off;
   off.sound_available = false;
   Sample s;
@@ -148,7 +148,7 @@ TEST(SoundWav, WithoutSoundTheFormatIsKeptAndThePcmIsSilent) {
 TEST(SoundWav, LoadsThroughTheFileLayer) {
   test::ScratchDir dir;
   Bytes pcm = test::pcm16({9, -9});
-  std::string path = dir.write("f001.wav", test::make_wav(WavSpec{}, pcm));
+  std::string path = dir.write("f001.wav", test::make_wav(WavLayout{}, pcm));
   storage::Archives archives;
   Sample s;
   ASSERT_EQ(load_sample(archives, s, path.c_str(), kSampleEffect, plain()), 0);
@@ -160,7 +160,7 @@ TEST(SoundWav, LoadsThroughTheFileLayer) {
 
 TEST(SoundTestSample, LoadsOnTheFirstCallAndPlaysFromTheSecond) {
   test::ScratchDir dir;
-  dir.write(kTestSampleName, test::make_wav(test::WavSpec{}, test::pcm16({100, -50, 25, 0})));
+  dir.write(kTestSampleName, test::make_wav(test::WavLayout{}, test::pcm16({100, -50, 25, 0})));
   std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(dir.path);
   test::LogCapture log;
