@@ -179,7 +179,8 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
     case kKindRain:
       break;  // drawn once per frame by the caller: the drops move with each drawing
     case kKindDarkBox:
-      if (format.depth != 8) darken_box(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, item.depth);
+      // The percentage travels in the picture's depth field of a box without pixels.
+      if (format.depth != 8) darken_box(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, pic.depth);
       break;
     default: {
       if (!pic.pixels) return;

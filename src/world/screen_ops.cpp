@@ -35,13 +35,35 @@ bool resolve_name(WorldState& world, const char* name, char* file) {
 
 GameObject* own_object(OpCall& c) { return host_object(c.process.object); }
 
-// A named object of the current screen; the running object itself also answers to its name.
+// A named object of the current screen; the running object itself and the screen's own object
+// also answer to their names.
 GameObject* named_object(WorldState& world, OpCall& c, const char* name) {
   if (!name) return nullptr;
   if (GameObject* found = find_object(world.screen, name)) return found;
   if (c.process.object && strcasecmp(c.process.object->name, name) == 0) return own_object(c);
+  if (world.screen && strcasecmp(world.screen->screen_object.script.name, name) == 0) return &world.screen->screen_object;
   return nullptr;
 }
+
+// Gives the running object a draw item without pixels (rain, shade or darkened box) over the
+// rectangle of its process parameters; `parameter` is the item's drawing parameter.
+void give_box_item(WorldState& world, OpCall& c, int kind, int parameter, int depth, const char* label) {
+  GameObject* object = own_object(c);
+  if (!object || !world.screen) return;
+  if (object->picture) hide_object(world, *world.screen, *object);
+  PictureDesc box;
+  box.x = c.process.x;
+  box.y = c.process.y;
+  box.width = c.process.w;
+  box.height = c.process.h;
+  box.depth = parameter;
+  box.kind = kind;
+  object->picture = add_sprite(world, *world.screen, box, depth, nullptr, label);
+  update_home(world, *object);
+}
+
+constexpr int kRainKind = 7, kBlackBoxKind = 5, kDarkBoxKind = 10, kCheckerKind = 2;
+constexpr int kRainDepth = -1;
 
 bool is_current_screen(WorldState& world, const char* name) {
   return !name || !name[0] || (world.screen && strcasecmp(world.screen->name, name) == 0);
@@ -585,6 +607,26 @@ void register_screen_settings(WorldState& world) {
   });
   reg(world, 188, [w](OpCall& c) {  // OP_RESTRICT
     w->restricted = c.args[0] > 0;
+    return script::kOpContinue;
+  });
+  reg(world, 204, [w](OpCall& c) {  // OP_RAIN_PICTURE
+    if (!w->screen) return script::kOpContinue;
+    bool second = false;
+    core::list_for_each<SceneItem>(&w->screen->scene, [&](SceneItem* item) {
+      second = second || (item->picture.kind == kRainKind && !item->owner_animation);
+    });
+    if (second) {
+      core::log_printf(1, "Cannot insert second rain picture in (%s,%s).\n", w->screen->name, c.object_name());
+      return script::kOpContinue;
+    }
+    give_box_item(*w, c, kRainKind, 0, kRainDepth, "rain");
+    return script::kOpContinue;
+  });
+  reg(world, 240, [w](OpCall& c) {  // OP_SHADE_BOX
+    GameObject* object = own_object(c);
+    int volume = c.process.volume;
+    int kind = volume == 100 ? kBlackBoxKind : volume > 0 && volume < 100 ? kDarkBoxKind : kCheckerKind;
+    give_box_item(*w, c, kind, kind == kDarkBoxKind ? volume : 0, object ? object->depth : kDefaultObjectDepth, "shbox");
     return script::kOpContinue;
   });
   reg(world, 215, [w](OpCall& c) {  // OP_SET_RAIN

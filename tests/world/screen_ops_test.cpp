@@ -177,3 +177,52 @@ TEST_F(ScreenOpsTest, ScreenSettings) {
 
 }  // namespace
 }  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+TEST_F(ScreenOpsTest, BoxItemsTakeTheProcessRectangleAndVolume) {
+  const struct {
+    int volume;
+    int kind;
+    int parameter;
+  } cases[] = {{100, 5, 0}, {40, 10, 40}, {0, 2, 0}};
+  for (const auto& k : cases) {
+    std::string name = "box" + std::to_string(k.volume);
+    GameObject* box = run_object(name.c_str(), "push 12\npush 14\nOP_SET_POS\npush 30\npush 20\nOP_SET_SIZE\npush " +
+                                                   std::to_string(k.volume) + "\npush 0\nOP_SET_VOLUME\npush \"x\"\nOP_SHADE_BOX\nend\n");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->picture, nullptr) << k.volume;
+    const PictureDesc& p = box->picture->picture;
+    EXPECT_EQ(p.kind, k.kind) << k.volume;
+    EXPECT_EQ(p.depth, k.parameter) << k.volume;
+    EXPECT_EQ(p.x, 12);
+    EXPECT_EQ(p.y, 14);
+    EXPECT_EQ(p.width, 30);
+    EXPECT_EQ(p.height, 20);
+    EXPECT_STREQ(box->picture->name, "shbox");
+  }
+}
+
+TEST_F(ScreenOpsTest, OneRainItemPerScreen) {
+  GameObject* rain = run_object("rain", "push 0\npush 0\nOP_SET_POS\npush 640\npush 480\nOP_SET_SIZE\npush \"\"\nOP_RAIN_PICTURE\nend\n");
+  ASSERT_NE(rain, nullptr);
+  ASSERT_NE(rain->picture, nullptr);
+  EXPECT_EQ(rain->picture->picture.kind, 7);
+  EXPECT_EQ(rain->picture->depth, -1);
+  run_object("rain2", "push \"\"\nOP_RAIN_PICTURE\nend\n");
+  EXPECT_EQ(log_count("Cannot insert second rain picture in (hall,rain2).\n"), 1);
+}
+
+TEST_F(ScreenOpsTest, OtherObjectsCanNameTheScreensOwnObject) {
+  add_record("yard", ".class screen\npush \"lamp_pic\"\nOP_SET_PICTURE\nend\n");
+  go("yard");
+  ASSERT_NE(screen().screen_object.picture, nullptr);
+  run_object("mover", "push \"yard\"\npush 5\npush 6\nOP_MOVE_OBJECT\nend\n");
+  EXPECT_EQ(log_count("Object yard is not in the scene."), 0);
+  EXPECT_EQ(screen().screen_object.picture->picture.x, 5);
+  EXPECT_EQ(screen().screen_object.picture->picture.y, 6);
+}
+
+}  // namespace
+}  // namespace vexa::world::test
