@@ -135,6 +135,9 @@ struct Engine {
   platform::CdAudio cd;
   std::unique_ptr<sound::CdMusic> cd_music;
   sound::TestSample test_sample;
+  // Headless with --fast: the sound output is consumed once per tick instead of in real time,
+  // so that sounds last the same number of ticks on every machine.
+  platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
 };
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kEventInfo = 3, kEventUse = 4, kEventKey = 10;
 constexpr int kMaxGrabNumber = 9999;
+constexpr int kAudioRate = 44100;
+constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
 
 bool file_exists(const char* path) {
   struct stat st {};
@@ -183,6 +185,11 @@ void wire_subsystems(Engine& e) {
     v.speech = script::get_engine_int(*e.script, "tell_volume");
     v.effects = script::get_engine_int(*e.script, "sound_volume");
     sound::mixer_set_volumes(*e.mixer, v);
+    if (e.tick_audio) {
+      sound::sound_poll(*e.mixer, static_cast<std::uint32_t>(e.tick.ticks * 1000 / kTicksPerSecond));
+      e.tick_audio->pull(kAudioRate / kTicksPerSecond);
+      e.tick_audio->take_captured();
+    }
     if (e.world && e.world->screen) world::sound_tick(*e.animation, *e.world, *e.world->screen);
   };
   s.run_processes = [&e] { script::schedule(*e.script); };
@@ -262,10 +269,19 @@ void start_display_parts(Engine& e) {
     e.cd.folder = "cd";
     platform::cd_open(e.cd, sound::cd_music_hooks(*e.cd_music, *e.mixer, e.archives));
     std::unique_ptr<platform::AudioOutput> device;
-    if (e.run.headless)
+    if (e.run.headless && e.run.fast) {
+      platform::HeadlessAudioConfig config;
+      config.paced = false;
+      config.capture_limit = kTickAudioKeep;
+      auto audio = platform::make_headless_audio(config);
+      e.tick_audio = audio.get();
+      e.mixer->run_thread = false;
+      device = std::move(audio);
+    } else if (e.run.headless) {
       device = platform::make_headless_audio();
-    else
+    } else {
       device = platform::make_sdl2_audio();
+    }
     if (sound::sound_start(*e.mixer, std::move(device), e.options)) sound::reset_mixer(*e.mixer);
   }
 }
@@ -290,6 +306,7 @@ void close_subsystems(Engine& e) {
 
 void close_sound(Engine& e) {
   if (e.mixer) sound::sound_close(*e.mixer);
+  e.tick_audio = nullptr;
   platform::cd_close(e.cd);
 }
 
