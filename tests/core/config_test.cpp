@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/config.h"
 #include "core/log.h"
@@ -43,7 +44,9 @@ class ConfigTest : public ::testing::Test {
     return apply_line(keywords, copy.data());
   }
   std::string write_file(const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "vexa_cfg_" + std::to_string(counter++) + ".cfg";
+    // Each test runs in a process of its own, in parallel with the others: names must differ.
+    std::string path = ::testing::TempDir() + "vexa_cfg_" + std::to_string(::getpid()) + "_" +
+                       std::to_string(counter++) + ".cfg";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
