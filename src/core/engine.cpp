@@ -131,6 +131,9 @@ void shutdown_engine(Engine& e, const char* final_text) {
 }
 
 int run_engine(Engine& e, const char* command_line) {
+  // The exit report's box, also for a fatal error before the window exists.
+  if (!log_state().message_box)
+    log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
   clear_message_ring();
   log_printf(0, "\n\nVEXA version %s ( made %s %s )  started\ndemo\n", kVersion, __DATE__, __TIME__);
   memory_report("after start");
@@ -146,7 +149,6 @@ int run_engine(Engine& e, const char* command_line) {
     report_exit(true);
     return 0;
   }
-  log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
   after_window_setup(e);
   char fpu[1001];
   fpu_report(fpu, sizeof fpu);
@@ -166,6 +168,7 @@ int run_engine(Engine& e, const char* command_line) {
   e.platform->close_window();
   if (e.run.wire_subsystems) close_sound(e);
   report_exit(true);
+  log_state().message_box = nullptr;  // it refers to this engine's platform
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The SDL2 platform: a resizable window (or desktop full screen) whose renderer shows the game
 // picture scaled with its aspect ratio kept. present uploads only the changed rectangles of the
 // front frame into a streaming texture; darkness is the texture's colour modulation.
+#include <cstdio>
 #include <SDL.h>
 
 #include <algorithm>
@@ -350,7 +351,9 @@ void Sdl2Platform::wait_event(int timeout_ms) {
 
 void Sdl2Platform::message_box(const char* title, const char* text) {
   core::log_printf(0, "%s: %s\n", title ? title : "", text ? text : "");
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title ? title : "", text ? text : "", window_);
+  // Without a display the box cannot be shown: the text goes to standard error instead.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title ? title : "", text ? text : "", window_) != 0)
+    std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
 }
 
 void Sdl2Platform::set_cursor_visible(bool visible) {
