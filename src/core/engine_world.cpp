@@ -26,34 +26,32 @@ bool file_exists(const char* path) {
   return stat(path, &st) == 0;
 }
 
-// Writes the picture the player sees as a 24-bit BMP, or in 8-bit modes as the engine's PCX.
+// Writes the picture the player sees as the next free "grab%04d.BMP", a 24-bit BMP in every
+// mode (the frame is read back as shown, palette and darkness applied).
 void grab_screen_to_file(Engine& e) {
   log_printf(0, "grabbing screen to file:\n");
-  const bool eight = e.graphics.format.depth == 8;
   char name[32] = {};
   for (; e.grab_counter <= kMaxGrabNumber; ++e.grab_counter) {
-    std::snprintf(name, sizeof name, "grab%04d.%s", e.grab_counter, eight ? "PCX" : "BMP");
+    std::snprintf(name, sizeof name, "grab%04d.BMP", e.grab_counter);
     if (!file_exists(name)) break;
   }
   if (e.grab_counter > kMaxGrabNumber) return;
   std::vector<std::uint8_t> rgb;
   int w = 0, h = 0;
   if (!e.platform->read_frame(rgb, w, h)) return;
-  std::vector<std::uint8_t> bgr(static_cast<std::size_t>(w) * h * 4);
+  std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(w) * h * 4);
   for (int i = 0; i < w * h; ++i) {
-    bgr[i * 4 + 0] = rgb[i * 3 + 2];
-    bgr[i * 4 + 1] = rgb[i * 3 + 1];
-    bgr[i * 4 + 2] = rgb[i * 3 + 0];
-    bgr[i * 4 + 3] = 0;
+    bgrx[i * 4 + 0] = rgb[i * 3 + 2];
+    bgrx[i * 4 + 1] = rgb[i * 3 + 1];
+    bgrx[i * 4 + 2] = rgb[i * 3 + 0];
   }
-  // The frame as the player sees it is written in true colour whatever the mode.
+  // The grab writer reads pixels in the screen's format: hand it the frame as 32-bit pixels.
   graphics::PixelFormat saved = e.graphics.format;
   e.graphics.format.depth = 32;
   e.graphics.format.bytes_per_pixel = 4;
   e.graphics.format.width = w;
   e.graphics.format.height = h;
-  std::snprintf(name, sizeof name, "grab%04d.BMP", e.grab_counter);
-  graphics::grab_screen(e.graphics, name, bgr.data(), w * 4);
+  graphics::grab_screen(e.graphics, name, bgrx.data(), w * 4);
   e.graphics.format = saved;
   ++e.grab_counter;
 }
