@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "../support/log_capture.h"
 
 using namespace vexa::core;
 
@@ -17,28 +18,11 @@ namespace {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_log();
-    throw_on_fatal();
-    log_file = std::tmpfile();
-    attach_log_stream(log_file, false);
     reset_key_slots(options);
     register_engine_options(keywords, options);
     register_input_keywords(keywords, options);
   }
-  void TearDown() override {
-    reset_log();
-    std::fclose(log_file);
-    log_state().loglevel = 1;
-  }
-  std::string log_text() {
-    std::fflush(log_file);
-    std::rewind(log_file);
-    std::string text;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, log_file)) > 0) text.append(buffer, n);
-    return text;
-  }
+  std::string log_text() { return log_.text(); }
   int apply(const std::string& line) {
     std::string copy = line;
     return apply_line(keywords, copy.data());
@@ -50,9 +34,9 @@ class ConfigTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
+  vexa::test_support::LogCapture log_{1};  // the default level, which the options may change
   Options options;
   KeywordList keywords;
-  std::FILE* log_file = nullptr;
   int counter = 0;
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,8 @@
 #include "core/options.h"
 #include "graphics/graphics.h"
 #include "storage/archive.h"
+#include "../support/log_capture.h"
+#include "../support/temp_folder.h"
 
 namespace vexa::graphics::test {
 
@@ -32,45 +33,20 @@ inline void put32(Bytes& b, unsigned v) {
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vexa_graphics_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    core::reset_log();
-    core::throw_on_fatal();
-    log_ = std::tmpfile();
-    core::attach_log_stream(log_, false);
-    core::log_state().loglevel = 5;
+    ASSERT_TRUE(folder_.made());
+    folder_.enter();
     gs.archives = &archives;
     set_mode(64, 48, 32);
   }
-  void TearDown() override {
-    resources_close(gs);
-    core::reset_log();
-    std::fclose(log_);
-    std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { resources_close(gs); }
 
   void set_mode(int w, int h, int depth, bool green6 = true) {
     ASSERT_TRUE(set_display_mode(gs, w, h, depth, green6, options));
   }
 
-  std::string log_text() {
-    std::fflush(log_);
-    std::string text;
-    std::rewind(log_);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log_)) > 0;) text.append(buffer, n);
-    std::fseek(log_, 0, SEEK_END);
-    return text;
-  }
+  std::string log_text() { return log_.text(); }
   static int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+    return test_support::count_of(text, what);
   }
 
   static void write_file(const char* name, const Bytes& bytes) {
@@ -100,13 +76,15 @@ class GraphicsTest : public ::testing::Test {
     return v;
   }
 
+ private:
+  // The folder and the log come first, so that they outlive what the test opens.
+  test_support::TempFolder folder_{"vexa_graphics"};
+  test_support::LogCapture log_;
+
+ protected:
   storage::Archives archives;
   core::Options options;
   GraphicsState gs;
-
- private:
-  std::filesystem::path dir_, old_cwd_;
-  std::FILE* log_ = nullptr;
 };
 
 // Builds FLIC files chunk by chunk.

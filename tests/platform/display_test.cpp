@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "../support/log_capture.h"
 
 namespace vexa::platform {
 namespace {
@@ -168,26 +169,8 @@ TEST(HeadlessClock, RealModeMoves) {
   EXPECT_GE(p.performance_counter() - c0, 4u * HeadlessPlatform::kFrequency / 1000);
 }
 
-struct LogCapture {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_memstream(&text, &size);
-  LogCapture() {
-    core::reset_log();
-    core::attach_log_stream(stream, true);
-  }
-  std::string read() {
-    std::fflush(stream);
-    return std::string(text, size);
-  }
-  ~LogCapture() {
-    core::detach_log();
-    std::free(text);
-  }
-};
-
 TEST(HeadlessEvents, FromAFileInOrderWithTimes) {
-  LogCapture log;
+  test_support::LogCapture log(1);
   const std::string path = ::testing::TempDir() + "vexa_events_" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream f(path);
@@ -195,7 +178,7 @@ TEST(HeadlessEvents, FromAFileInOrderWithTimes) {
   }
   HeadlessPlatform p(HeadlessOptions{true, path});
   ASSERT_TRUE(p.open_window("Morvessa", mode(64, 48, 16)));
-  EXPECT_NE(log.read().find(".txt line 4: unknown event 'fly'"), std::string::npos) << log.read();
+  EXPECT_TRUE(log.has(".txt line 4: unknown event 'fly'")) << log.text();
   Event e;
   ASSERT_TRUE(p.poll_event(e));
   EXPECT_EQ(e.type, EventType::MouseMove);

@@ -5,11 +5,12 @@
 
 #include <random>
 
-#include "log_capture.h"
+#include "../support/log_capture.h"
 #include "region_fixtures.h"
 
 using namespace vexa::world;
 using namespace vexa::world::testing;
+using vexa::test_support::LogCapture;
 
 namespace {
 

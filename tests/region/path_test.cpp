@@ -4,11 +4,12 @@
 
 #include <cstdlib>
 
-#include "log_capture.h"
+#include "../support/log_capture.h"
 #include "region_fixtures.h"
 
 using namespace vexa::world;
 using namespace vexa::world::testing;
+using vexa::test_support::LogCapture;
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <map>
 
-#include "log_capture.h"
+#include "../support/log_capture.h"
 #include "region_fixtures.h"
 
 using namespace vexa::world;
 using namespace vexa::world::testing;
+using vexa::test_support::LogCapture;
 
 namespace {
 

@@ -1,8 +1,7 @@
 // Object records and the engine-variable record through a real database file.
-#include <unistd.h>
-
 #include "fixture.h"
 #include "script/database_io.h"
+#include "../support/temp_folder.h"
 
 namespace vexa::script::test {
 namespace {
@@ -11,16 +10,10 @@ class DatabaseTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    char pattern[] = "/tmp/vexa_script_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_TRUE(temp_.made());
+    folder_ = temp_.path.string();
   }
-  void TearDown() override {
-    std::remove((folder_ + "/save.adb").c_str());
-    std::remove((folder_ + "/objects.adb").c_str());
-    rmdir(folder_.c_str());
-    ScriptTest::TearDown();
-  }
+  test_support::TempFolder temp_{"vexa_script"};
   std::string folder_;
 };
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,17 +14,13 @@
 #include "core/log.h"
 #include "script/assembler.h"
 #include "script/script.h"
+#include "../support/log_capture.h"
 
 namespace vexa::script::test {
 
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::reset_log();
-    core::throw_on_fatal();
-    log_ = open_memstream(&log_buffer_, &log_size_);
-    core::attach_log_stream(log_, true);
-    core::log_state().loglevel = 5;
     state_ = make_script_state();
     state_->current_screen = 1;
     state_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
@@ -40,22 +35,10 @@ class ScriptTest : public ::testing::Test {
 
   void TearDown() override {
     for (auto& object : objects_) free_object_code(*object);
-    core::detach_log();
-    std::free(log_buffer_);
   }
 
-  std::string log_text() {
-    std::fflush(log_);
-    return std::string(log_buffer_, log_size_);
-  }
-
-  // Count of occurrences of `text` in the log.
-  int log_count(const std::string& text) {
-    const std::string all = log_text();
-    int n = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
-    return n;
-  }
+  std::string log_text() { return log_.text(); }
+  int log_count(const std::string& text) { return log_.count(text); }
 
   // Assembles a source into the objects database under `name`.
   void add_record(const std::string& name, const std::string& source) {
@@ -91,12 +74,10 @@ class ScriptTest : public ::testing::Test {
     return find_running(*state_, &object, entry);
   }
 
+  test_support::LogCapture log_;  // first, so that it is set up before and reset after the rest
   std::unique_ptr<ScriptState> state_;
   std::map<std::string, std::vector<std::uint8_t>> records_;
   std::vector<std::unique_ptr<ScriptObject>> objects_;
-  std::FILE* log_ = nullptr;
-  char* log_buffer_ = nullptr;
-  std::size_t log_size_ = 0;
 };
 
 }  // namespace vexa::script::test

@@ -15,6 +15,8 @@
 
 #include "core/log.h"
 #include "sound/sound.h"
+#include "../support/log_capture.h"
+#include "../support/temp_folder.h"
 
 namespace vexa::sound::test {
 
@@ -84,17 +86,8 @@ inline Bytes make_wav(const WavLayout& layout, const Bytes& data) {
 }
 
 // A folder of its own for one test, removed afterwards.
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    char templ[] = "/tmp/vexa_sound_XXXXXX";
-    path = mkdtemp(templ);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string file(const std::string& name) const { return (path / name).string(); }
+struct ScratchDir : test_support::TempFolder {
+  ScratchDir() : TempFolder("vexa_sound") {}
   std::string write(const std::string& name, const Bytes& bytes) const {
     std::string p = file(name);
     std::filesystem::create_directories(std::filesystem::path(p).parent_path());
@@ -118,28 +111,7 @@ inline Bytes read_file(const std::string& path) {
   return out;
 }
 
-// Captures every log line (all levels) for the lifetime of the object.
-struct LogCapture {
-  std::FILE* stream = std::tmpfile();
-  explicit LogCapture(int level = 5) {
-    core::reset_log();
-    core::attach_log_stream(stream, true);
-    core::log_state().loglevel = level;
-  }
-  ~LogCapture() { core::reset_log(); }
-  std::string text() {
-    core::commit_log();
-    std::fflush(stream);
-    long end = std::ftell(stream);
-    std::string out(static_cast<std::size_t>(end), '\0');
-    std::rewind(stream);
-    std::size_t got = std::fread(out.data(), 1, out.size(), stream);
-    out.resize(got);
-    std::fseek(stream, 0, SEEK_END);
-    return out;
-  }
-  bool has(const std::string& line) { return text().find(line) != std::string::npos; }
-};
+using test_support::LogCapture;
 
 // A sample over PCM owned by the test (not freed by release_sample).
 inline Sample pcm_sample(Bytes& pcm, int rate, int channels, int type = kSampleFullVolume) {

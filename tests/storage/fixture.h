@@ -1,9 +1,8 @@
 // Shared helpers of the storage tests: a private temporary folder that is also the current
-// folder, a captured log, fatal errors turned into exceptions, and small file writers.
+// folder, a captured log with fatal errors turned into exceptions, and small file writers.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,49 +12,25 @@
 #include <vector>
 
 #include "core/log.h"
+#include "../support/log_capture.h"
+#include "../support/temp_folder.h"
 
 namespace vexa::storage::test {
 
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vexa_storage_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    core::reset_log();
-    core::throw_on_fatal();
-    log_ = std::tmpfile();
-    core::attach_log_stream(log_, false);  // a fatal error detaches it; it stays ours to read
-    core::log_state().loglevel = 5;
-  }
-  void TearDown() override {
-    core::reset_log();
-    std::fclose(log_);
-    std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_, ec);
+    ASSERT_TRUE(folder_.made());
+    folder_.enter();
+    dir_ = folder_.path.string();
   }
 
-  // Everything logged since SetUp (or the last clear_log).
-  std::string log_text() {
-    std::fflush(log_);
-    std::string text;
-    std::rewind(log_);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log_)) > 0;) text.append(buffer, n);
-    std::fseek(log_, 0, SEEK_END);
-    return text;
-  }
-  bool logged(const std::string& what) { return log_text().find(what) != std::string::npos; }
+  // Everything logged since the test began (or the last clear_log).
+  std::string log_text() { return log_.text(); }
+  bool logged(const std::string& what) { return log_.has(what); }
   // A fatal error detaches the log stream; this attaches it again.
-  void reattach_log() { core::attach_log_stream(log_, false); }
-  void clear_log() {
-    std::fflush(log_);
-    if (::ftruncate(::fileno(log_), 0) == 0) std::rewind(log_);
-  }
+  void reattach_log() { log_.reattach(); }
+  void clear_log() { log_.clear(); }
 
   static void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -68,8 +43,8 @@ class StorageTest : public ::testing::Test {
   std::string dir_;
 
  private:
-  std::filesystem::path old_cwd_;
-  std::FILE* log_ = nullptr;
+  test_support::TempFolder folder_{"vexa_storage"};
+  test_support::LogCapture log_;
 };
 
 // The text of the fatal error that `body` ends with, or "" when it ends normally.

@@ -18,20 +18,14 @@
 #include "script/script.h"
 #include "world/patch.h"
 #include "world/world.h"
+#include "../support/log_capture.h"
 #include "../support/memory_db.h"
 
 namespace vexa::world::test {
 
-
-
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::reset_log();
-    core::throw_on_fatal();
-    log_ = open_memstream(&log_buffer_, &log_size_);
-    core::attach_log_stream(log_, true);
-    core::log_state().loglevel = 5;
     script_ = script::make_script_state();
     script_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
       auto it = objects_.find(lower(name));
@@ -55,20 +49,10 @@ class WorldTest : public ::testing::Test {
 
   void TearDown() override {
     if (world_->screen) free_screen(*world_, world_->screen);
-    core::detach_log();
-    std::free(log_buffer_);
   }
 
-  std::string log_text() {
-    std::fflush(log_);
-    return std::string(log_buffer_, log_size_);
-  }
-  int log_count(const std::string& text) {
-    const std::string all = log_text();
-    int n = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
-    return n;
-  }
+  std::string log_text() { return log_.text(); }
+  int log_count(const std::string& text) { return log_.count(text); }
 
   void add_record(const std::string& name, const std::string& source) {
     std::vector<std::uint8_t> record;
@@ -121,9 +105,7 @@ class WorldTest : public ::testing::Test {
     return out;
   }
 
-  std::FILE* log_ = nullptr;
-  char* log_buffer_ = nullptr;
-  std::size_t log_size_ = 0;
+  test_support::LogCapture log_;  // first, so that it is set up before and reset after the rest
   std::unique_ptr<script::ScriptState> script_;
   std::unique_ptr<WorldState> world_;
   std::map<std::string, std::vector<std::uint8_t>> objects_;
