@@ -1,5 +1,6 @@
 // What the picture-reader fuzz targets share: a fresh GraphicsState in a small mode picked by
-// the input, and the input written to a private file so that by-name readers can open it.
+// the input, the input written to a private file so that by-name readers can open it, and the
+// steps that follow a successful read.
 #pragma once
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "core/options.h"
 #include "graphics/graphics.h"
 #include "storage/archive.h"
+#include "storage/file.h"
 
 namespace vexa::graphics::fuzz {
 
@@ -49,5 +51,23 @@ struct Harness {
     return std::fclose(f) == 0 && ok;
   }
 };
+
+// Opens the harness's file for `read` (a picture reader: 0 when it loaded), then finishes, crops
+// and packs whatever loaded.
+template <typename Read>
+void read_and_finish(Harness& h, Read&& read) {
+  std::FILE* f = storage::file_open(h.archives, h.path.c_str(), "rb");
+  if (!f) return;
+  Picture p;
+  int result = read(p, f);
+  storage::file_close(h.archives, f);
+  if (result == 0 && p.pixels) {
+    if (finish_picture(h.gs, p, "fuzz", nullptr) == 1) {
+      crop_picture(h.gs, p);
+      pack_zero_runs(p);
+    }
+    free_picture(h.gs, p);
+  }
+}
 
 }  // namespace vexa::graphics::fuzz
