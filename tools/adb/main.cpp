@@ -1,9 +1,7 @@
 // vexa-adb: the database tool of a game author, a thin main over the engine's storage code.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "storage/data_builder.h"
 #include "storage/db_file.h"
 #include "storage/scramble.h"
+#include "tool_support.h"
 #ifdef VEXA_HAVE_ASSEMBLER
 #include "script/assembler.h"
 #endif
@@ -42,30 +41,7 @@ const char* kHelp =
     "Names have at most 31 characters and are unique ignoring letter case. --scrambled stores text\n"
     "and file-name records scrambled and marks the database as not plain.\n";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "vexa-adb: %s\n", message.c_str());
-  return 1;
-}
-
-bool read_bytes(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-// Splits off the switches so that they may stand anywhere on the line.
-std::vector<std::string> words_without(std::vector<std::string> args, const char* flag, bool& seen) {
-  seen = false;
-  std::vector<std::string> out;
-  for (auto& a : args) {
-    if (a == flag)
-      seen = true;
-    else
-      out.push_back(a);
-  }
-  return out;
-}
+int fail(const std::string& message) { return vexa::tools::report_failure("vexa-adb", message); }
 
 bool exists(const std::string& path) {
   std::error_code ec;
@@ -85,7 +61,7 @@ int cmd_list(const std::vector<std::string>& a) {
 
 int cmd_get(const std::vector<std::string>& args) {
   bool text = false;
-  auto a = words_without(args, "--text", text);
+  auto a = vexa::tools::words_without(args, "--text", text);
   if (a.size() < 2 || a.size() > 3) return fail("get needs FILE NAME [OUT]");
   if (!exists(a[0])) return fail(a[0] + ": no such file");
   DbHandle db = db_open(a[0].c_str(), 100, 0);
@@ -110,12 +86,12 @@ int cmd_get(const std::vector<std::string>& args) {
 
 int cmd_put(const std::vector<std::string>& args) {
   bool text = false;
-  auto a = words_without(args, "--text", text);
+  auto a = vexa::tools::words_without(args, "--text", text);
   if (a.size() != 3) return fail("put needs FILE NAME SRC");
   if (a[1].empty() || a[1].size() > static_cast<std::size_t>(kNameLength))
     return fail("record name '" + a[1] + "' must have 1 to 31 characters");
   std::vector<std::uint8_t> bytes;
-  if (!read_bytes(a[2], bytes)) return fail(a[2] + ": cannot read the file");
+  if (!vexa::tools::read_file_bytes(a[2], bytes)) return fail(a[2] + ": cannot read the file");
   DbHandle db = exists(a[0]) ? db_open(a[0].c_str(), 100, 0) : db_create(a[0].c_str(), 100, 100, 0, false);
   if (!db) return fail(a[0] + ": cannot open or create the database");
   if (db->read_only) {
@@ -151,7 +127,7 @@ int cmd_delete(const std::vector<std::string>& a) {
 
 int cmd_build(const std::vector<std::string>& args) {
   BuildOptions options;
-  auto a = words_without(args, "--scrambled", options.scrambled);
+  auto a = vexa::tools::words_without(args, "--scrambled", options.scrambled);
   if (a.size() != 2) return fail("build needs MANIFEST OUT");
   BuildCallbacks callbacks;
 #ifdef VEXA_HAVE_ASSEMBLER
@@ -172,14 +148,11 @@ int cmd_build(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  vexa::core::attach_log_stream(stderr, false);  // the storage layer's messages, fatal ones included
-  // A fatal error of the storage layer (a file that is not a database, say) is a failed run.
-  vexa::core::log_state().terminate = [](int) {
-    std::fflush(nullptr);
-    std::_Exit(1);
-  };
+  // The storage layer's messages go to standard error; its fatal errors (a file that is not a
+  // database, say) are a failed run.
+  vexa::tools::log_to_stderr_fatal_fails();
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  if (vexa::tools::asks_for_help(args)) {
     std::FILE* out = args.empty() ? stderr : stdout;
     std::fputs(kHelp, out);
 #ifdef VEXA_HAVE_ASSEMBLER

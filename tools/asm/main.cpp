@@ -2,12 +2,11 @@
 // `vexa-asm --disassemble REC` prints a record back as source.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "script/assembler.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -16,19 +15,12 @@ int usage() {
   return 2;
 }
 
-bool read_file(const char* path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--disassemble") == 0) {
     std::string bytes;
-    if (!read_file(argv[2], bytes)) {
+    if (!vexa::tools::read_file_text(argv[2], bytes)) {
       std::fprintf(stderr, "vexa-asm: cannot read %s\n", argv[2]);
       return 1;
     }
@@ -44,7 +36,7 @@ int main(int argc, char** argv) {
   }
   if (!source || !output) return usage();
   std::string text;
-  if (!read_file(source, text)) {
+  if (!vexa::tools::read_file_text(source, text)) {
     std::fprintf(stderr, "vexa-asm: cannot read %s\n", source);
     return 1;
   }

@@ -9,6 +9,7 @@
 #include "flic_writer.h"
 #include "graphics/flic.h"
 #include "image_io.h"
+#include "tool_support.h"
 
 using vexa::flic::Bytes;
 using vexa::flic::RgbImage;
@@ -26,15 +27,6 @@ int usage() {
                "Frames are PNG, BMP or PPM files of one size. --key keeps the colour R,G,B exact at\n"
                "palette index R and gives it to fully transparent PNG pixels.\n");
   return 2;
-}
-
-bool read_bytes(const char* path, Bytes& out) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  std::uint8_t buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.insert(out.end(), buf, buf + n);
-  std::fclose(f);
-  return true;
 }
 
 bool parse_key(const char* text, vexa::flic::KeyColour& key) {
@@ -144,7 +136,7 @@ int decode(int argc, char** argv) {
   }
   if (args.size() != 2) return usage();
   Bytes b;
-  if (!read_bytes(args[0], b)) return std::fprintf(stderr, "vexa-flic: cannot open %s\n", args[0]), 1;
+  if (!vexa::tools::read_file_bytes(args[0], b)) return std::fprintf(stderr, "vexa-flic: cannot open %s\n", args[0]), 1;
   vexa::graphics::FlicHeader h;
   std::uint8_t palette[768] = {};
   std::vector<Bytes> frames;
@@ -169,7 +161,7 @@ int decode(int argc, char** argv) {
 int info(int argc, char** argv) {
   if (argc != 1) return usage();
   Bytes b;
-  if (!read_bytes(argv[0], b)) return std::fprintf(stderr, "vexa-flic: cannot open %s\n", argv[0]), 1;
+  if (!vexa::tools::read_file_bytes(argv[0], b)) return std::fprintf(stderr, "vexa-flic: cannot open %s\n", argv[0]), 1;
   vexa::graphics::FlicHeader h;
   std::uint8_t palette[768];
   std::string error;

@@ -1,12 +1,12 @@
 // vexa-grp: the group archive tool of a game author, a thin main over the engine's storage code.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/log.h"
 #include "storage/archive.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ const char* kHelp =
     "  extract GRP [DIR]               every member into DIR (default: the current folder)\n"
     "--scrambled stores the member names scrambled (the archive's magic says so).\n";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "vexa-grp: %s\n", message.c_str());
-  return 1;
-}
+int fail(const std::string& message) { return vexa::tools::report_failure("vexa-grp", message); }
 
 // A member name becomes a file name only when it cannot leave the target folder.
 bool safe_member_name(const char* name) {
@@ -35,13 +32,7 @@ bool safe_member_name(const char* name) {
 
 int cmd_pack(const std::vector<std::string>& args) {
   bool scrambled = false;
-  std::vector<std::string> a;
-  for (const auto& s : args) {
-    if (s == "--scrambled")
-      scrambled = true;
-    else
-      a.push_back(s);
-  }
+  auto a = vexa::tools::words_without(args, "--scrambled", scrambled);
   if (a.size() < 2) return fail("pack needs OUT FILE...");
   std::vector<GroupSource> members;
   for (std::size_t i = 1; i < a.size(); ++i)
@@ -101,14 +92,10 @@ int cmd_extract(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  vexa::core::attach_log_stream(stderr, false);  // the storage layer's messages, fatal ones included
-  // A fatal error of the storage layer (a file that is not a database, say) is a failed run.
-  vexa::core::log_state().terminate = [](int) {
-    std::fflush(nullptr);
-    std::_Exit(1);
-  };
+  // The storage layer's messages go to standard error; its fatal errors are a failed run.
+  vexa::tools::log_to_stderr_fatal_fails();
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  if (vexa::tools::asks_for_help(args)) {
     std::fputs(kHelp, args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
   }

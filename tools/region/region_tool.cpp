@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/log.h"
 #include "graphics/png_writer.h"
+#include "tool_support.h"
 #include "world/path.h"
 #include "world/region.h"
 
@@ -33,13 +33,6 @@ int usage() {
   return 2;
 }
 
-bool read_file(const char* path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 bool read_number(const char* text, int& value) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);
@@ -53,7 +46,7 @@ bool read_number(const char* text, int& value) {
 
 Region* load_record(const char* path) {
   std::string bytes;
-  if (!read_file(path, bytes)) {
+  if (!vexa::tools::read_file_text(path, bytes)) {
     std::fprintf(stderr, "vexa-region: cannot read %s\n", path);
     return nullptr;
   }
@@ -65,7 +58,7 @@ Region* load_record(const char* path) {
 
 int cmd_record(const char* source, const char* name, const char* out_path) {
   std::string text;
-  const bool from_file = read_file(source, text);
+  const bool from_file = vexa::tools::read_file_text(source, text);
   if (!from_file) text = source;
   std::vector<std::uint8_t> record;
   std::string error;
