@@ -3,7 +3,6 @@
 // the references come from this build and nothing binary is committed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,19 +21,7 @@ namespace fs = std::filesystem;
 const std::vector<int> kTicks = {40, 160, 330, 520, 700, 899};
 
 int run_player(const std::vector<std::string>& args) {
-  std::vector<std::string> copy = args;
-  copy.insert(copy.begin(), VEXA_BUILD_DIR "/vexa");
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return vexa::test_support::run_program(VEXA_BUILD_DIR "/vexa", args);
 }
 
 std::string read_file(const fs::path& path) {

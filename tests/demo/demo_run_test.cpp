@@ -3,7 +3,6 @@
 // the garden restored from its saved state on the second visit.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../support/run_program.h"
 
 namespace {
 
@@ -28,22 +29,7 @@ std::string player() {
 }
 
 // Runs the player and returns its exit status (-1 when it did not exit normally).
-int run_player(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = player();
-  argv.push_back(program.data());
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run_player(const std::vector<std::string>& args) { return vexa::test_support::run_program(player(), args); }
 
 std::vector<std::string> read_lines(const fs::path& path) {
   std::ifstream in(path);
