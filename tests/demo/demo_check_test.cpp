@@ -2,8 +2,6 @@
 // small game is reported with the name at fault.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "demo_check.h"
+#include "../support/temp_folder.h"
 
 namespace {
 
@@ -65,8 +64,9 @@ class DemoCheckCase : public ::testing::TestWithParam<BadGame> {};
 
 TEST_P(DemoCheckCase, ReportsTheFault) {
   const BadGame& c = GetParam();
-  fs::path dir = fs::temp_directory_path() / ("vexa_demo_check_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  vexa::test_support::TempFolder temp("vexa_demo_check");
+  ASSERT_TRUE(temp.made());
+  const fs::path& dir = temp.path;
   fs::create_directories(dir / "game");
   auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
   write(dir / "first.vasm", std::string(".class screen\n") + c.script + "end\n");
@@ -84,7 +84,6 @@ TEST_P(DemoCheckCase, ReportsTheFault) {
     ASSERT_EQ(problems.size(), c.count) << joined(problems);
     EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
   }
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, DemoCheckCase, ::testing::ValuesIn(kCases),

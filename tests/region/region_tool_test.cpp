@@ -8,7 +8,8 @@
 #include <string>
 
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "../support/temp_folder.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ class RegionTool : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(fs::path(VEXA_BUILD_DIR) / "vexa-region")) GTEST_SKIP() << "vexa-region not built";
-    dir = fs::temp_directory_path() / ("vexa_region_tool_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    ASSERT_TRUE(temp_.made());
+    dir = temp_.path;
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::string at(const char* name) const { return (dir / name).string(); }
+  vexa::test_support::TempFolder temp_{"vexa_region_tool"};
   fs::path dir;
 };
 

@@ -8,6 +8,7 @@
 #include "storage/data_set.h"
 #include "storage/plain_path.h"
 #include "world/world_data.h"
+#include "../support/temp_folder.h"
 
 namespace vexa::world::test {
 namespace {
@@ -18,16 +19,14 @@ class DataSetTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    folder_ = fs::temp_directory_path() / ("vexa_world_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
+    ASSERT_TRUE(temp_.made());
+    folder_ = temp_.path;
   }
   void TearDown() override {
     if (world_->screen) free_screen(*world_, world_->screen);
     world_->screen = nullptr;
     storage::close_data_set(set_);
     WorldTest::TearDown();
-    fs::remove_all(folder_);
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
 
@@ -50,6 +49,7 @@ class DataSetTest : public WorldTest {
     };
   }
 
+  test_support::TempFolder temp_{"vexa_world"};
   fs::path folder_;
   storage::FolderCache folders_;
   storage::DataSet set_;
