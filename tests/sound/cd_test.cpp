@@ -123,21 +123,15 @@ TEST(SoundCdRomPath, DecidedByTheFileSystemOfTheLongestMountPoint) {
 
 TEST(SoundTempFolder, FromTmpdirOrTmpWithATrailingSlash) {
   test::ScratchDir dir;
-  const char* saved = std::getenv("TMPDIR");
-  std::string keep = saved ? saved : "";
+  test_support::ScopedEnv tmpdir("TMPDIR", dir.path.c_str());
   char buffer[300];
-  setenv("TMPDIR", dir.path.c_str(), 1);
   EXPECT_EQ(platform::temp_folder(buffer, sizeof buffer), static_cast<int>(dir.path.string().size() + 1));
   EXPECT_EQ(std::string(buffer), dir.path.string() + "/");
-  setenv("TMPDIR", "/no/such/folder", 1);
+  tmpdir.set("/no/such/folder");
   platform::temp_folder(buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "/tmp/");
   EXPECT_EQ(platform::temp_folder(buffer, 4), 0) << "too small";
   EXPECT_STREQ(buffer, "");
-  if (saved)
-    setenv("TMPDIR", keep.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
 }
 
 }  // namespace

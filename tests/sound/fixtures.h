@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "sound/sound.h"
 #include "../support/log_capture.h"
+#include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 
 namespace vexa::sound::test {

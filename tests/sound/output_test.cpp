@@ -12,6 +12,13 @@
 namespace vexa::sound {
 namespace {
 
+// Waits, for at most five seconds, until the sound thread has ended the sample under `handle`.
+void wait_for_end(Mixer& mixer, const int& handle) {
+  auto start = std::chrono::steady_clock::now();
+  while (read_handle(mixer, handle) >= 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 using test::Bytes;
 
 constexpr int kHalf = platform::kAudioBufferBytes / 2;
@@ -224,9 +231,7 @@ TEST(SoundThread, PlaysAtTheRealPaceOnTheHeadlessOutput) {
   Sample s = test::pcm_sample(pcm, 44100, 2);
   int handle = -1;
   play_sample(mixer, &handle, s);
-  auto start = std::chrono::steady_clock::now();
-  while (read_handle(mixer, handle) >= 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  wait_for_end(mixer, handle);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // until the last fill has been heard
   std::vector<int> out = test::values16(audio->take_captured());
   sound_close(mixer);  // frees the output
@@ -252,15 +257,14 @@ namespace {
 // The SDL output on SDL's dummy driver (real pace, no sound card), and on a driver that does
 // not exist, which must leave the game silent.
 TEST(SoundSdl2Output, StartsOnTheDummyDriverAndFailsSoftlyWithoutOne) {
-  const char* saved = std::getenv("SDL_AUDIODRIVER");
-  std::string keep = saved ? saved : "";
+  test_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   struct Case {
     const char* driver;
     int started;
   } cases[] = {{"dummy", 1}, {"no-such-driver", 0}};
   for (const Case& c : cases) {
     test::LogCapture log;
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    driver.set(c.driver);
     Mixer mixer;
     ASSERT_EQ(sound_start(mixer, platform::make_sdl2_audio(), core::Options{}), c.started) << c.driver;
     if (!c.started) {
@@ -272,16 +276,10 @@ TEST(SoundSdl2Output, StartsOnTheDummyDriverAndFailsSoftlyWithoutOne) {
     Sample s = test::pcm_sample(pcm, 44100, 2);
     int handle = -1;
     play_sample(mixer, &handle, s);
-    auto start = std::chrono::steady_clock::now();
-    while (read_handle(mixer, handle) >= 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    wait_for_end(mixer, handle);
     EXPECT_EQ(read_handle(mixer, handle), -1) << "the dummy device consumed the buffer";
     sound_close(mixer);
   }
-  if (saved)
-    setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
