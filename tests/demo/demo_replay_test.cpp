@@ -29,6 +29,13 @@ std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The frame a replay in `folder` dumped at tick `t`, or "" when there is none.
+std::string read_frame(const fs::path& folder, int t) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%06d.png", t);
+  return read_file(folder / "frames" / name);
+}
+
 // A game folder of its own with extra vexa.cfg lines.
 fs::path game_copy(const std::string& name, const std::string& extra_config) {
   fs::path folder = fs::temp_directory_path() / ("vexa_replay_" + name + "_" + std::to_string(::getpid()));
@@ -75,9 +82,7 @@ TEST_F(DemoReplay, DirtyRectangleFramesEqualWholeRedraws) {
   fs::path dirty = play("dirty", "");
   fs::path whole = play("whole", "optimizedraw=0\n");
   for (int t : kTicks) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%06d.png", t);
-    std::string a = read_file(dirty / "frames" / name), b = read_file(whole / "frames" / name);
+    std::string a = read_frame(dirty, t), b = read_frame(whole, t);
     ASSERT_FALSE(a.empty()) << "no frame at tick " << t;
     EXPECT_TRUE(a == b) << "frames differ at tick " << t;
   }
@@ -90,9 +95,9 @@ TEST_F(DemoReplay, TheSameReplayGivesTheSameFrames) {
   fs::path first = play("first", "");
   fs::path second = play("second", "");
   for (int t : kTicks) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%06d.png", t);
-    EXPECT_EQ(read_file(first / "frames" / name), read_file(second / "frames" / name)) << "tick " << t;
+    std::string a = read_frame(first, t), b = read_frame(second, t);
+    ASSERT_FALSE(a.empty()) << "no frame at tick " << t;  // two missing frames would compare equal
+    EXPECT_TRUE(a == b) << "frames differ at tick " << t;
   }
 }
 
