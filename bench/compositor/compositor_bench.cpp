@@ -87,23 +87,17 @@ void memcpy_frame(benchmark::State& state) {
   }
 }
 
-void moving_sprite_dirty(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), true);
+// One sprite moving over the scene, drawn by dirty rectangles or whole every frame.
+void moving_sprite(benchmark::State& state, bool dirty) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), dirty);
   int step = 0;
   for (auto _ : state) {
     scene.move(step++);
     scene.frame();
   }
 }
-
-void moving_sprite_whole(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false);
-  int step = 0;
-  for (auto _ : state) {
-    scene.move(step++);
-    scene.frame();
-  }
-}
+void moving_sprite_dirty(benchmark::State& state) { moving_sprite(state, true); }
+void moving_sprite_whole(benchmark::State& state) { moving_sprite(state, false); }
 
 #define MODES ->Args({1024, 768, 32})->Args({640, 480, 16})->Unit(benchmark::kMicrosecond)
 BENCHMARK(memcpy_frame) MODES;
