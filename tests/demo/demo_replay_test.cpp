@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/files.h"
 #include "../support/run_program.h"
 
 namespace {
@@ -24,16 +24,11 @@ int run_player(const std::vector<std::string>& args) {
   return vexa::test_support::run_program(VEXA_BUILD_DIR "/vexa", args);
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The frame a replay in `folder` dumped at tick `t`, or "" when there is none.
 std::string read_frame(const fs::path& folder, int t) {
   char name[16];
   std::snprintf(name, sizeof name, "%06d.png", t);
-  return read_file(folder / "frames" / name);
+  return vexa::test_support::file_text(folder / "frames" / name);
 }
 
 // A game folder of its own with extra vexa.cfg lines.
@@ -86,7 +81,7 @@ TEST_F(DemoReplay, DirtyRectangleFramesEqualWholeRedraws) {
     ASSERT_FALSE(a.empty()) << "no frame at tick " << t;
     EXPECT_TRUE(a == b) << "frames differ at tick " << t;
   }
-  std::string log = read_file(dirty / "run.log");
+  std::string log = vexa::test_support::file_text(dirty / "run.log");
   for (const char* fault : {"not available", "Cannot find", "not found", "rror"})
     EXPECT_EQ(log.find(fault), std::string::npos) << "log has \"" << fault << "\"";
 }

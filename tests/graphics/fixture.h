@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "graphics/graphics.h"
 #include "storage/archive.h"
+#include "../support/files.h"
 #include "../support/log_capture.h"
 #include "../support/temp_folder.h"
 
@@ -55,15 +56,7 @@ class GraphicsTest : public ::testing::Test {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  static Bytes read_file(const char* name) {
-    Bytes out;
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-    return out;
-  }
+  static Bytes read_file(const char* name) { return test_support::file_bytes(name); }
 
   std::uint32_t pixel32(const Picture& p, int x, int y) {
     std::uint32_t v;

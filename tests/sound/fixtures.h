@@ -15,6 +15,7 @@
 
 #include "core/log.h"
 #include "sound/sound.h"
+#include "../support/files.h"
 #include "../support/log_capture.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
@@ -101,16 +102,7 @@ struct ScratchDir : test_support::TempFolder {
   }
 };
 
-inline Bytes read_file(const std::string& path) {
-  Bytes out;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  std::uint8_t buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + got);
-  std::fclose(f);
-  return out;
-}
+inline Bytes read_file(const std::string& path) { return test_support::file_bytes(path); }
 
 using test_support::LogCapture;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "../support/files.h"
 #include "../support/log_capture.h"
 #include "../support/temp_folder.h"
 
@@ -35,10 +36,7 @@ class StorageTest : public ::testing::Test {
   static void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  static std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string read_file(const std::string& path) { return test_support::file_text(path); }
 
   std::string dir_;
 
