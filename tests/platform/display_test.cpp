@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "../support/log_capture.h"
+#include "../support/run_program.h"
 
 namespace vexa::platform {
 namespace {
@@ -343,11 +344,6 @@ bool read_ppm(const std::string& path, int& w, int& h, std::vector<std::uint8_t>
   return static_cast<std::size_t>(f.gcount()) == rgb.size();
 }
 
-bool have(const char* tool) {
-  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
 // Runs inside Xvfb (started by the test below): a real window on the x11 driver, half red and
 // half blue, then a screenshot of the root window.
 TEST(XvfbChild, ShowsTheFrame) {
@@ -383,7 +379,9 @@ TEST(XvfbChild, ShowsTheFrame) {
 }
 
 TEST(RealWindow, FrameAppearsOnTheXDisplay) {
-  if (!have("xvfb-run") || !have("import") || !have("xauth")) GTEST_SKIP() << "xvfb-run, xauth or import missing";
+  using test_support::have_program;
+  if (!have_program("xvfb-run") || !have_program("import") || !have_program("xauth"))
+    GTEST_SKIP() << "xvfb-run, xauth or import missing";
   const std::string shot = ::testing::TempDir() + "vexa_xvfb_shot_" + std::to_string(getpid()) + ".ppm";
   std::remove(shot.c_str());
   std::remove((shot + ".wide").c_str());

@@ -17,6 +17,7 @@
 #include "sound/sound.h"
 #include "../support/files.h"
 #include "../support/log_capture.h"
+#include "../support/run_program.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 
@@ -121,9 +122,9 @@ inline Sample pcm_sample(Bytes& pcm, int rate, int channels, int type = kSampleF
 // Runs oggenc (or ffmpeg) on a WAV; empty when neither tool is there or the encode fails.
 inline std::string encode_ogg(const std::string& wav, const std::string& ogg) {
   std::string cmd;
-  if (std::system("command -v oggenc >/dev/null 2>&1") == 0)
+  if (test_support::have_program("oggenc"))
     cmd = "oggenc -Q -q 3 -o '" + ogg + "' '" + wav + "' >/dev/null 2>&1";
-  else if (std::system("command -v ffmpeg >/dev/null 2>&1") == 0)
+  else if (test_support::have_program("ffmpeg"))
     cmd = "ffmpeg -loglevel quiet -y -i '" + wav + "' -c:a libvorbis '" + ogg + "' >/dev/null 2>&1";
   else
     return {};

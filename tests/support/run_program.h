@@ -1,9 +1,11 @@
-// Runs a program as a child process with the given arguments, without a shell, and waits for it.
+// Runs a program as a child process with the given arguments, without a shell, and waits for it;
+// tells whether a program is on the search path.
 #pragma once
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ inline int run_program(std::string program, std::vector<std::string> args) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// True when the shell finds `name` on the search path.
+inline bool have_program(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace vexa::test_support
