@@ -23,6 +23,8 @@
 
 namespace vexa::world::test {
 
+// Keeps the screen's main process alive: a process that ends takes its animations along.
+inline constexpr const char* kHold = "hold:\nOP_YIELD\njump hold\n";
 
 // What a fake animation file holds.
 struct FakeAnim {

@@ -6,9 +6,6 @@
 namespace vexa::world::test {
 namespace {
 
-// Keeps the screen's main process alive: a process that ends takes its animations along.
-const char* kHold = "hold:\nOP_YIELD\njump hold\n";
-
 const char* kPhaseStart =
     "push 0\nset \"phase\"\n"
     "push \"phase\"\nOP_SET_PHASE_VAR\n";

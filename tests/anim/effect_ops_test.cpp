@@ -33,7 +33,7 @@ TEST_F(EffectOpsTest, FogPictureIsLoadedReplacedAndRemoved) {
   add_screen("room", std::string("push \"mist\"\npush 100\npush 300\nOP_SET_FOG\nset \"r1\"\n"
                                  "push \"mist\"\npush 50\npush 60\nOP_SET_FOG\nset \"r2\"\n"
                                  "push \"nofog\"\npush 0\npush 0\nOP_SET_FOG\nset \"r3\"\n") +
-                         "hold:\nOP_YIELD\njump hold\n");
+                         kHold);
   go("room");
   EXPECT_EQ(var("r1"), 1);
   EXPECT_EQ(var("r2"), 1);
@@ -48,7 +48,7 @@ TEST_F(EffectOpsTest, FogAndFilterSettings) {
   add_screen("room", std::string("push \"mist\"\npush 100\npush 300\nOP_SET_FOG\nset \"fog\"\n"
                                  "push \"cracked\"\npush 40\nOP_SET_FILTER\nset \"bad\"\n"
                                  "push \"sunset\"\npush 40\nOP_SET_FILTER\nset \"filter\"\n") +
-                         "hold:\nOP_YIELD\njump hold\n");
+                         kHold);
   go("room");
   EXPECT_EQ(var("fog"), 1);
   EXPECT_EQ(var("bad"), -1);
@@ -70,7 +70,7 @@ TEST_F(EffectOpsTest, LightObjectsBecomeScreenLights) {
   add_record("lamp", "OP_RESET_PARAMS\npush 10\npush 20\nOP_SET_POS\npush 30\nOP_SET_DEPTH\npush 4\npush 0\nOP_SET_SIZE\n"
                      "push 255\npush 50\nOP_SET_LIGHT\nend\n");
   add_record("chair", "end\n");
-  add_screen("room", std::string("push \"lamp\"\nOP_ADD_OBJECT\npush \"chair\"\nOP_ADD_OBJECT\n") + "hold:\nOP_YIELD\njump hold\n");
+  add_screen("room", std::string("push \"lamp\"\nOP_ADD_OBJECT\npush \"chair\"\nOP_ADD_OBJECT\n") + kHold);
   go("room");
   graphics::Light lights[4];
   ASSERT_EQ(screen_lights(screen(), lights, 4), 1);

@@ -8,8 +8,6 @@
 namespace vexa::world::test {
 namespace {
 
-const char* kHold = "hold:\nOP_YIELD\njump hold\n";
-
 class SoundTest : public AnimTest {
  protected:
   // Ticks (1-based) on which a new play started, over `ticks` frame ticks.
