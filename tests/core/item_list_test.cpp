@@ -6,6 +6,7 @@
 
 #include "core/item_list.h"
 #include "core/log.h"
+#include "../support/log_capture.h"
 
 using namespace vexa::core;
 
@@ -51,16 +52,10 @@ std::string fatal_text(const std::function<void()>& f) {
 
 class ItemListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_log();
-    throw_on_fatal();
-    attach_log_stream(std::tmpfile(), true);
-    log_state().loglevel = 5;
-  }
   void TearDown() override {
     if (list.area) list_destroy(&list);
-    reset_log();
   }
+  vexa::test_support::LogCapture log_;  // fatal errors throw; the messages stay out of the output
   ItemList list{};
 };
 
