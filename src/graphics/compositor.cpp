@@ -221,6 +221,21 @@ Box item_box(world::WorldState& world, const world::Screen& screen, const world:
   return {pic.x - screen.scroll_x, pic.y - screen.scroll_y, w, h};
 }
 
+// Cuts one axis of a view span [pos, pos + len) at the WorkArea's edge `size`, giving one or
+// two {view position, length, shift} pieces.
+int split_axis(int pos, int len, int origin, int size, int out[2][3]) {
+  int shifted = pos + origin;
+  if (shifted >= size) shifted -= size;
+  if (shifted + len <= size) {
+    out[0][0] = pos, out[0][1] = len, out[0][2] = shifted - pos;
+    return 1;
+  }
+  int first = size - shifted;
+  out[0][0] = pos, out[0][1] = first, out[0][2] = shifted - pos;
+  out[1][0] = pos + first, out[1][1] = len - first, out[1][2] = -(pos + first);
+  return 2;
+}
+
 }  // namespace
 
 int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,
@@ -229,27 +244,9 @@ int torus_split(int origin_x, int origin_y, int width, int height, bool optimize
     out[0] = {x, y, w, h, 0, 0};
     return 1;
   }
-  // Horizontal then vertical cuts at the WorkArea's edges.
-  int xs[2][3], nx = 0;  // {view x, width, shift}
-  int sx = x + origin_x;
-  if (sx >= width) sx -= width;
-  if (sx + w <= width) {
-    xs[nx][0] = x, xs[nx][1] = w, xs[nx][2] = sx - x, ++nx;
-  } else {
-    int first = width - sx;
-    xs[nx][0] = x, xs[nx][1] = first, xs[nx][2] = sx - x, ++nx;
-    xs[nx][0] = x + first, xs[nx][1] = w - first, xs[nx][2] = -(x + first), ++nx;
-  }
-  int ys[2][3], ny = 0;
-  int sy = y + origin_y;
-  if (sy >= height) sy -= height;
-  if (sy + h <= height) {
-    ys[ny][0] = y, ys[ny][1] = h, ys[ny][2] = sy - y, ++ny;
-  } else {
-    int first = height - sy;
-    ys[ny][0] = y, ys[ny][1] = first, ys[ny][2] = sy - y, ++ny;
-    ys[ny][0] = y + first, ys[ny][1] = h - first, ys[ny][2] = -(y + first), ++ny;
-  }
+  int xs[2][3], ys[2][3];
+  const int nx = split_axis(x, w, origin_x, width, xs);
+  const int ny = split_axis(y, h, origin_y, height, ys);
   int n = 0;
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) out[n++] = {xs[i][0], ys[j][0], xs[i][1], ys[j][1], xs[i][2], ys[j][2]};

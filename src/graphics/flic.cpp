@@ -91,6 +91,18 @@ void fill_frame_header(Picture& p, const FlicHeader& h, std::uint8_t* pixels) {
   p.pixels = pixels;
 }
 
+// Opens a FLIC file at its first frame when its header reads and it fits the screen; null
+// (and the file closed) otherwise.
+std::FILE* open_at_first_frame(GraphicsState& gs, const char* name, FlicHeader& h) {
+  std::FILE* f = storage::file_open(*gs.archives, name, "rb");
+  if (!f) return nullptr;
+  if (!read_header(gs, f, h) || !fits_screen(gs, h) || !seek_first_frame(gs, f, h)) {
+    storage::file_close(*gs.archives, f);
+    return nullptr;
+  }
+  return f;
+}
+
 }  // namespace
 
 int flic_read_palette(GraphicsState& gs, std::uint8_t* palette, const char* name) {
@@ -185,13 +197,9 @@ int anim_next_frame(GraphicsState& gs, AnimFrames& a) {
 }
 
 int flic_load_animation(GraphicsState& gs, AnimFrames& a, const char* name) {
-  std::FILE* f = storage::file_open(*gs.archives, name, "rb");
-  if (!f) return 1;
   FlicHeader h;
-  if (!read_header(gs, f, h) || !fits_screen(gs, h) || !seek_first_frame(gs, f, h)) {
-    storage::file_close(*gs.archives, f);
-    return 1;
-  }
+  std::FILE* f = open_at_first_frame(gs, name, h);
+  if (!f) return 1;
   a = AnimFrames{};
   a.source = kSourceFlic;
   fill_frame_header(a.frame, h, nullptr);
@@ -262,13 +270,9 @@ int flic_load_animation(GraphicsState& gs, AnimFrames& a, const char* name) {
 }
 
 int flic_open_stream(GraphicsState& gs, AnimStream& s, const char* name) {
-  std::FILE* f = storage::file_open(*gs.archives, name, "rb");
-  if (!f) return 1;
   FlicHeader h;
-  if (!read_header(gs, f, h) || !fits_screen(gs, h) || !seek_first_frame(gs, f, h)) {
-    storage::file_close(*gs.archives, f);
-    return 1;
-  }
+  std::FILE* f = open_at_first_frame(gs, name, h);
+  if (!f) return 1;
   s = AnimStream{};
   s.work = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(h.width) * h.height, 1));
   if (!s.work) {

@@ -131,18 +131,11 @@ int jpeg_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   }
   jpeg_start_decompress(&cinfo);
   int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
-  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height ||
-      static_cast<std::size_t>(width) * height * fmt.bytes_per_pixel > load_area_size(gs)) {
+  if (!fits_load_area(gs, width, height)) {
     jpeg_destroy_decompress(&cinfo);
     return 1;
   }
-  p.width = width;
-  p.height = height;
-  p.depth = fmt.depth;
-  p.x = p.y = 0;
-  p.kind = kKindPlain;
-  p.palette = nullptr;
-  p.pixels = load_area(gs);
+  start_load_area_picture(gs, p, width, height);
   std::size_t pitch = static_cast<std::size_t>(width) * fmt.bytes_per_pixel;
   if (!direct) rgb.resize(static_cast<std::size_t>(width) * 3);
   const std::uint8_t* inverse = fmt.depth == 8 ? inverse_palette(gs) : nullptr;

@@ -26,18 +26,11 @@ int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   int bpl = u16(h + 66);
   const PixelFormat& fmt = gs.format;
   if (width <= 0 || height <= 0 || bpl < width) return 1;
-  if (static_cast<long long>(width) * height > static_cast<long long>(fmt.width) * fmt.height ||
-      static_cast<std::size_t>(width) * height * fmt.bytes_per_pixel > load_area_size(gs)) {
+  if (!fits_load_area(gs, width, height)) {
     core::log_printf(2, "PCX not loaded: %dx%d is larger than the screen\n", width, height);
     return 1;
   }
-  p.width = width;
-  p.height = height;
-  p.depth = fmt.depth;
-  p.x = p.y = 0;
-  p.kind = kKindPlain;
-  p.palette = nullptr;
-  p.pixels = load_area(gs);
+  start_load_area_picture(gs, p, width, height);
 
   std::vector<std::uint8_t> line(3 * static_cast<std::size_t>(bpl)), block(kPcxBlock);
   const std::uint8_t* inverse = fmt.depth == 8 ? inverse_palette(gs) : nullptr;

@@ -12,6 +12,22 @@
 
 namespace vexa::graphics {
 
+bool fits_load_area(const GraphicsState& gs, int width, int height) {
+  const PixelFormat& fmt = gs.format;
+  return static_cast<long long>(width) * height <= static_cast<long long>(fmt.width) * fmt.height &&
+         static_cast<std::size_t>(width) * height * fmt.bytes_per_pixel <= load_area_size(gs);
+}
+
+void start_load_area_picture(GraphicsState& gs, Picture& p, int width, int height) {
+  p.width = width;
+  p.height = height;
+  p.depth = gs.format.depth;
+  p.x = p.y = 0;
+  p.kind = kKindPlain;
+  p.palette = nullptr;
+  p.pixels = load_area(gs);
+}
+
 int load_picture(GraphicsState& gs, Picture& p, const char* name) {
   if (const Picture* res = resource_find(gs, name)) {
     std::size_t size = static_cast<std::size_t>(res->width) * res->height * (res->depth / 8);

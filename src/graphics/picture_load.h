@@ -22,6 +22,10 @@ int bmp_read(GraphicsState& gs, Picture& picture, std::FILE* file, bool header_o
 int bmp_read_palette(GraphicsState& gs, std::uint8_t* palette, const char* name);
 int pcx_read(GraphicsState& gs, Picture& picture, std::FILE* file);
 int jpeg_read(GraphicsState& gs, Picture& picture, std::FILE* file);
+// What the PCX and JPEG readers share: whether a width x height picture in screen format fits
+// both the screen and the LoadArea, and making `picture` such a plain picture over the LoadArea.
+bool fits_load_area(const GraphicsState& gs, int width, int height);
+void start_load_area_picture(GraphicsState& gs, Picture& picture, int width, int height);
 
 int load_animation(GraphicsState& gs, AnimFrames& anim, const char* name);
 int animation_frame_count(GraphicsState& gs, const char* name);

@@ -416,26 +416,26 @@ int resize_record(DbFile& db, const char* name, std::int32_t length, bool zero_f
   return f.slot;
 }
 
-}  // namespace
-
-int db_add(DbFile& db, const char* name, std::int32_t length) { return add_record(db, name, length, true); }
-
-std::int32_t db_write_new(DbFile& db, const char* name, const void* buffer, std::int32_t length) {
-  int slot = add_record(db, name, length, false);
+// Writes a record's bytes into the slot just made for it; its offset, or -1.
+std::int32_t write_slot(DbFile& db, int slot, const void* buffer, std::int32_t length) {
   if (slot < 0) return -1;
   std::int32_t offset = db.index[static_cast<std::size_t>(slot)].offset;
   if (length > 0 && db_write_at(db, offset, buffer, length) != length) return -1;
   return offset;
 }
 
+}  // namespace
+
+int db_add(DbFile& db, const char* name, std::int32_t length) { return add_record(db, name, length, true); }
+
+std::int32_t db_write_new(DbFile& db, const char* name, const void* buffer, std::int32_t length) {
+  return write_slot(db, add_record(db, name, length, false), buffer, length);
+}
+
 int db_resize(DbFile& db, const char* name, std::int32_t length) { return resize_record(db, name, length, true); }
 
 std::int32_t db_write(DbFile& db, const char* name, const void* buffer, std::int32_t length) {
-  int slot = resize_record(db, name, length, false);
-  if (slot < 0) return -1;
-  std::int32_t offset = db.index[static_cast<std::size_t>(slot)].offset;
-  if (length > 0 && db_write_at(db, offset, buffer, length) != length) return -1;
-  return offset;
+  return write_slot(db, resize_record(db, name, length, false), buffer, length);
 }
 
 int db_delete(DbFile& db, const char* name) {

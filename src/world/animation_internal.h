@@ -56,8 +56,9 @@ inline void copy_name(char* dst, const char* src) {
   dst[i] = '\0';
 }
 
-// The file name a logical name stands for in the names database; false when it has none.
-inline bool resolve_file(WorldState& world, const char* name, char* file) {
+// Copies the names database's record for a logical name into `file`; false when there is
+// no record (an empty record gives an empty name and true).
+inline bool find_file_name(WorldState& world, const char* name, char* file) {
   file[0] = '\0';
   std::vector<std::uint8_t> record;
   if (!name || !world.data.fnames.open() || !world.data.fnames.fetch(name, record)) return false;
@@ -65,7 +66,12 @@ inline bool resolve_file(WorldState& world, const char* name, char* file) {
   while (n < record.size() && n < static_cast<std::size_t>(kNameSize - 1) && record[n]) ++n;
   std::memcpy(file, record.data(), n);
   file[n] = '\0';
-  return n > 0;
+  return true;
+}
+
+// The file name a logical name stands for in the names database; false when it has none.
+inline bool resolve_file(WorldState& world, const char* name, char* file) {
+  return find_file_name(world, name, file) && file[0] != '\0';
 }
 
 // Wakes a process that waits for an item that ended; the process table runs it after the tick.

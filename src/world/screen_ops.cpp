@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "script/engine_vars.h"
+#include "world/animation_internal.h"
 #include "world/patch.h"
 #include "world/world.h"
 
@@ -20,18 +21,6 @@ constexpr int kFadeMin = -500;
 constexpr int kFadeMax = 100;
 
 const char* safe(const char* s) { return s ? s : ""; }
-
-// Resolves a logical name through the file-names database; false when it is not there.
-bool resolve_name(WorldState& world, const char* name, char* file) {
-  file[0] = '\0';
-  std::vector<std::uint8_t> record;
-  if (!name || !world.data.fnames.open() || !world.data.fnames.fetch(name, record)) return false;
-  std::size_t n = 0;
-  while (n < record.size() && n < static_cast<std::size_t>(kNameSize - 1) && record[n]) ++n;
-  std::memcpy(file, record.data(), n);
-  file[n] = '\0';
-  return true;
-}
 
 GameObject* own_object(OpCall& c) { return host_object(c.process.object); }
 
@@ -244,7 +233,7 @@ void register_object_ops(WorldState& world) {
   reg(world, 66, [w](OpCall& c) {  // OP_SET_PICTURE
     GameObject* object = own_object(c);
     char file[kNameSize];
-    if (!resolve_name(*w, c.str(0), file)) {
+    if (!anim_detail::find_file_name(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find picture name %s in object %s.\n", safe(c.str(0)), c.object_name());
       c.fail = true;
       return script::kOpContinue;
@@ -258,7 +247,7 @@ void register_object_ops(WorldState& world) {
   reg(world, 67, [w](OpCall& c) {  // OP_SET_ANIMATION
     GameObject* object = own_object(c);
     char file[kNameSize];
-    if (!resolve_name(*w, c.str(0), file)) {
+    if (!anim_detail::find_file_name(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find animation name %s in object %s.\n", safe(c.str(0)), c.object_name());
       c.fail = true;
       return script::kOpContinue;
@@ -548,7 +537,7 @@ void register_screen_settings(WorldState& world) {
     return script::kOpContinue;
   });
   auto palette_file = [w](OpCall& c, char* file) {
-    if (resolve_name(*w, c.str(0), file)) return true;
+    if (anim_detail::find_file_name(*w, c.str(0), file)) return true;
     if (c.process.object) core::log_printf(1, "Cannot find palette name %s in object %s.\n", safe(c.str(0)), c.object_name());
     else core::log_printf(1, "Cannot find palette name %s.\n", safe(c.str(0)));
     return false;
@@ -592,7 +581,7 @@ void register_screen_settings(WorldState& world) {
   });
   reg(world, 105, [w](OpCall& c) {  // OP_SET_DEFAULT_CURSOR
     char file[kNameSize];
-    if (!resolve_name(*w, c.str(0), file)) {
+    if (!anim_detail::find_file_name(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find mouse picture name %s.\n", safe(c.str(0)));
       return script::kOpContinue;
     }
@@ -656,7 +645,7 @@ void register_screen_settings(WorldState& world) {
   });
   reg(world, 236, [w](OpCall& c) {  // OP_SET_BACKGROUND_SIZE
     char file[kNameSize];
-    if (!resolve_name(*w, c.str(0), file)) {
+    if (!anim_detail::find_file_name(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find picture name %s in object %s.\n", safe(c.str(0)), c.object_name());
       c.fail = true;
       return script::kOpContinue;
