@@ -27,7 +27,7 @@ struct Surface {
   int clip_w = 0, clip_h = 0;
 };
 
-// --- Area effects (draw kinds 2, 4, 5, 10) ---
+// Area effects (draw kinds 2, 4, 5, 10)
 // Sets the pixels whose (column + row) is odd; value: 8-bit the parameter as index, 16-bit
 // 0xDEFB when it is 1 else 1, 32-bit 0xDEDEDE when it is 1 else 1.
 void checkerboard(const PixelFormat& format, const Surface& dst, int x, int y, int w, int h, int colour);
@@ -38,7 +38,7 @@ void build_grey_remap(std::uint8_t remap[256], const std::uint8_t* palette, int 
 // 16/32-bit: every non-key pixel's channels scaled by (100 - percent) / 100.
 void darken_box(const PixelFormat& format, const Surface& dst, int x, int y, int w, int h, int percent);
 
-// --- Character scratch copy (screen depth, w x h pixels, `pitch` bytes per row) ---
+// Character scratch copy (screen depth, w x h pixels, `pitch` bytes per row)
 // Fog weight of a character at order key `key` with the screen's near and far limits.
 int fog_weight(int key, int near_limit, int far_limit);
 // Blends every non-key, non-shadow pixel with the fog picture (screen depth) at the copy's
@@ -79,7 +79,7 @@ int light_intensity(const Light& light, double dx, double l, double v);
 void apply_lights(const PixelFormat& format, const Light* lights, int light_count, int screen_h,
                   std::uint8_t* copy, int pitch, int w, int h, int char_x, int char_y);
 
-// --- Rain (draw kind 7) ---
+// Rain (draw kind 7)
 constexpr int kRainDropsPerLevel = 18;
 constexpr int kMaxRainDrops = 100 * kRainDropsPerLevel;  // intensity is 0..100
 constexpr int kMaxStreakPixels = 18;

@@ -290,6 +290,4 @@ int opcode_by_name(const char* name) {
   return -1;
 }
 
-bool is_block_opcode(int opcode) { return op_info(opcode).operand == Operand::kBlock; }
-
 }  // namespace vexa::script

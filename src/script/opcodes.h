@@ -43,7 +43,6 @@ struct OpInfo {
 const OpInfo& op_info(int opcode);
 int operand_size(Operand operand);
 int opcode_by_name(const char* name);  // case-insensitive, -1 when unknown
-bool is_block_opcode(int opcode);
 
 // Opcodes the script machine itself refers to by name.
 enum Opcode : std::uint8_t {

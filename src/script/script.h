@@ -145,7 +145,7 @@ constexpr std::int32_t kCurtainLeaveOwner = -2;
 constexpr std::int32_t kLeaveWaitLimit = 250;
 
 struct ScriptState {
-  // --- Whole run: never wiped ---
+  // Whole run: never wiped
   ScriptHooks hooks;
   WorldOp world_ops[kOpcodeCount];
   EngineVars engine;
@@ -158,16 +158,16 @@ struct ScriptState {
   std::int32_t temp_cursor = kFirstTempString;
   std::uint32_t random_seed = 1;
 
-  // --- One game: emptied by a new game, replaced by a load ---
+  // One game: emptied by a new game, replaced by a load
   VarTable vars;
 
-  // --- One screen: processes are freed when the screen is left ---
+  // One screen: processes are freed when the screen is left
   Process processes[kMaxProcesses];
   ScreenId current_screen = 0;
   std::int32_t current = -1;          // slot being run
   Request request = {};
 
-  // --- Valid while a process runs ---
+  // Valid while a process runs
   std::int32_t error = 0;
   std::int32_t pending_failure = 0;
   std::int32_t last_ip = 0;           // offset of the last instruction fetched

@@ -31,15 +31,8 @@ std::int32_t var_by_index(const VarTable& vars, int index);
 void set_var_by_index(VarTable& vars, int index, std::int32_t value);
 void clear_vars(VarTable& vars);
 
-// What saved games store: count (int32), then count entries of 36 bytes in storage order.
-// After replacing them, call rebuild_var_index.
-struct VarStorage {
-  std::int32_t* count;
-  VarEntry* first;
-  int entry_size;
-};
-inline VarStorage var_storage(VarTable& vars) { return {&vars.count, vars.entries, sizeof(VarEntry)}; }
-// Rebuilds the sorted index after the entries were replaced (a loaded game); names that are
+// Rebuilds the sorted index after the entries were replaced by a loaded game (saved games
+// store the count as int32, then that many 36-byte entries in storage order); names that are
 // already present (ignoring case) are not indexed twice. Counts outside 0..10000 are cut.
 void rebuild_var_index(VarTable& vars);
 

@@ -124,7 +124,7 @@ struct AnimationState {
 void set_animation_list_sizes(ListSizes& sizes);
 core::Random& animation_random(AnimationState& state);
 
-// --- Animations ---
+// Animations
 // Preload check made by the starting instructions; false: nothing may start.
 bool preload_check(script::Process& process, const char* kind, const char* name);
 Animation* start_animation(AnimationState& state, WorldState& world, Screen& screen, const char* file, int depth,
@@ -143,14 +143,14 @@ SceneItem* animation_sprite(Animation* animation);
 bool animation_preloaded(const Animation* animation);
 SceneItem* first_process_animation_sprite(script::Process& process);
 
-// --- Screen sounds ---
+// Screen sounds
 ScreenSound* add_sound(AnimationState& state, WorldState& world, Screen& screen, const char* file,
                        script::Process* process, int load_mode, const char* name);
 void remove_sound(AnimationState& state, Screen& screen, ScreenSound*& sound);
 void sound_tick(AnimationState& state, WorldState& world, Screen& screen);
 bool sound_playing(AnimationState& state, const ScreenSound& sound);
 
-// --- Phase-variable requests ---
+// Phase-variable requests
 void play_preloaded_sound(AnimationState& state, WorldState& world, Screen& screen, int index);
 void stop_sound(AnimationState& state, WorldState& world, Screen& screen, int index);
 void show_preloaded_animation(AnimationState& state, WorldState& world, Screen& screen, int index);
@@ -161,14 +161,14 @@ void pause_animation(AnimationState& state, WorldState& world, Screen& screen, i
 bool set_sound_volume(AnimationState& state, WorldState& world, Screen& screen, int index, int volume, int pan);
 ScreenSound* find_sound_by_phase(Screen& screen, int index);
 
-// --- Process and screen life ---
+// Process and screen life
 // Removes the animations and samples a process started (its rings); the process-table hook.
 void release_process_media(AnimationState& state, WorldState& world, Screen* screen, script::Process& process);
 // Frees every animation and sound of a screen that is being freed, and its fog and filter
 // pictures; the music entry only leaves the list.
 void free_screen_media(AnimationState& state, WorldState& world, Screen& screen);
 
-// --- Sound groups ---
+// Sound groups
 void init_sound_groups(AnimationState& state);
 void free_sound_groups(AnimationState& state);
 // 1 added, 0 refused (message logged).
@@ -177,13 +177,13 @@ void clear_sound_group(AnimationState& state, int id);
 void play_sound_group(AnimationState& state, int id, int left_volume, int right_volume);
 int sound_group_size(const AnimationState& state, int id);
 
-// --- Music ---
+// Music
 void music_enter_screen(AnimationState& state, WorldState& world, Screen& screen);
 void stop_music(AnimationState& state);
 bool save_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name);
 bool load_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name);
 
-// --- Film sound ---
+// Film sound
 // Plays a loaded sample (the film's track or a separate file) as the film sound at a volume;
 // the film entry takes the sample over and frees it when the film sound stops.
 bool start_film_sound(AnimationState& state, const sound::Sample& sample, int volume);
@@ -198,7 +198,7 @@ int screen_lights(Screen& screen, graphics::Light* out, int capacity);
 // Volume split by pan (-100..100): the left and right volumes of a sample.
 void pan_volumes(int volume, int pan, std::int32_t& left, std::int32_t& right);
 
-// --- Instructions ---
+// Instructions
 // Registers the animation, sample, group, volume and CD instructions and the effect
 // instructions (rain item, fog, scene filter, shade box).
 struct CdControl {

@@ -207,7 +207,7 @@ void copy_object(WorldState& world, GameObject& destination, GameObject& source,
   }
 }
 
-// --- Walk sounds ---
+// Walk sounds
 
 WalkSoundEntry* find_walk_sound(const GameObject& object, int animation_id, int frame) {
   if (!object.walk_sounds) return nullptr;
@@ -243,7 +243,7 @@ void clear_walk_sound(GameObject& object, int animation_id, int frame) {
   }
 }
 
-// --- Rotation ---
+// Rotation
 
 int rotate_object_picture(WorldState& world, GameObject& object, Screen& screen, int mode) {
   (void)world;

@@ -69,7 +69,7 @@ ScreenPatch::Entry* find_entry(ScreenPatch& patch, const char* name) {
 
 }  // namespace
 
-// --- Stored form ---
+// Stored form
 
 std::vector<std::uint8_t> encode_screen_patch(const ScreenPatch& patch) {
   std::vector<std::uint8_t> out(kScreenPatchHeaderSize + kScreenPatchEntrySize * patch.entries.size(), 0);
@@ -161,7 +161,7 @@ bool read_screen_patch(WorldState& world, const char* screen_name, ScreenPatch& 
 
 bool patching_in_progress(const WorldState& world) { return world.patching[0] != '\0'; }
 
-// --- Screen records ---
+// Screen records
 
 void write_screen_patch(WorldState& world, Screen& screen) {
   if (!world.data.patch.open()) return;
@@ -284,7 +284,7 @@ bool object_in_screen_patch(WorldState& world, const char* object_name, const ch
   return entry && entry->count > 0;
 }
 
-// --- Object records ---
+// Object records
 
 void apply_object_patch(WorldState& world, GameObject& object) {
   std::vector<std::uint8_t> record;

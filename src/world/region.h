@@ -62,7 +62,7 @@ void rotate_region(Region& region, int old_left, int old_top, int new_left, int 
 using DrawLine = std::function<void(int x1, int y1, int x2, int y2)>;
 void draw_region_outline(const Region& region, const DrawLine& line);
 
-// --- Stored form ---
+// Stored form
 // Parses one stored record. Never reads past `size`; polygon data that ends early keeps the
 // complete polygons only (with a message). out_name (kRegionNameSize bytes) may be null.
 Region* region_from_record(const std::uint8_t* data, std::size_t size, char* out_name);
@@ -83,7 +83,7 @@ std::int32_t region_anchor_x(const RegionFetch& fetch, const char* name);
 std::int32_t region_anchor_y(const RegionFetch& fetch, const char* name);
 bool load_region_into(const RegionFetch& fetch, const char* name, Region*& slot);
 
-// --- Text form ---
+// Text form
 // One line "x1 y1 x2 y2 ... xn yn, ax ay". Errors end the program, as the engine builds these
 // texts itself.
 Region* parse_region(const char* text);

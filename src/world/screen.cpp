@@ -106,7 +106,7 @@ void free_screen(WorldState& world, Screen* screen) {
   std::free(screen);
 }
 
-// --- Dirty rectangles ---
+// Dirty rectangles
 
 DirtyRect* add_rect(Screen& screen, int x, int y, int w, int h, const char* label) {
   if (x < 0) {
@@ -162,7 +162,7 @@ DirtyRect* add_item_rect(Screen& screen, const SceneItem& item, const char* labe
                   item.crop_h, label ? label : item.name);
 }
 
-// --- Drawables ---
+// Drawables
 
 SceneItem* add_sprite(WorldState& world, Screen& screen, const PictureDesc& picture, int depth,
                       Animation* owner_animation, const char* name, bool owns_pixels) {
@@ -292,7 +292,7 @@ SceneItem* add_picture_sprite(WorldState& world, Screen& screen, const char* fil
   return add_sprite(world, screen, picture, depth, nullptr, file, true);
 }
 
-// --- View ---
+// View
 
 void set_world_from_background(WorldState& world, Screen& screen, const char* file) {
   int w = 0, h = 0;

@@ -160,11 +160,11 @@ struct ListSizes {
   int sound_item = 256;
 };
 
-// --- Screen life ---
+// Screen life
 Screen* create_screen(WorldState& world, const char* name, const char* previous);
 void free_screen(WorldState& world, Screen* screen);
 
-// --- Objects ---
+// Objects
 GameObject* find_object(Screen* screen, const char* name);
 void prepare_object(GameObject& object, const char* name, std::int32_t kind);
 void create_object_visual(WorldState& world, Screen& screen, GameObject& object);
@@ -181,7 +181,7 @@ int rotate_object_picture(WorldState& world, GameObject& object, Screen& screen,
 // Current position of the object's picture, or of its animation's current frame.
 bool object_position(WorldState& world, const GameObject& object, int& x, int& y);
 
-// --- Drawables ---
+// Drawables
 SceneItem* add_sprite(WorldState& world, Screen& screen, const PictureDesc& picture, int depth,
                       Animation* owner_animation, const char* name, bool owns_pixels = false);
 void remove_sprite(WorldState& world, Screen& screen, SceneItem*& item);
@@ -192,7 +192,7 @@ SceneItem* add_picture_sprite(WorldState& world, Screen& screen, const char* fil
 // Moves an item to its place for a new depth; a drawn item gets its rectangle registered.
 void set_sprite_depth(WorldState& world, Screen& screen, SceneItem& item, int depth);
 
-// --- Dirty rectangles ---
+// Dirty rectangles
 DirtyRect* add_rect(Screen& screen, int x, int y, int w, int h, const char* label);
 void remove_rect(Screen& screen, DirtyRect*& rect);
 void clear_rects(Screen& screen);
@@ -200,7 +200,7 @@ DirtyRect* last_rect(Screen* screen);
 // The item's current rectangle in view coordinates (crop size).
 DirtyRect* add_item_rect(Screen& screen, const SceneItem& item, const char* label);
 
-// --- View ---
+// View
 void set_world_from_background(WorldState& world, Screen& screen, const char* file);
 void scroll_to(WorldState& world, Screen& screen, int x, int y);
 void sync_view(WorldState& world, Screen& screen);

@@ -68,7 +68,7 @@ GameObject* host_object(script::ScriptObject* object) {
   return object ? static_cast<GameObject*>(object->host) : nullptr;
 }
 
-// --- Requests ---
+// Requests
 
 void request_screen(WorldState& world, const char* name, int mode) {
   char copy[kNameSize];
@@ -128,7 +128,7 @@ int perform_screen_change(WorldState& world) {
   return loads;
 }
 
-// --- Loading a screen ---
+// Loading a screen
 
 int load_screen(WorldState& world, const char* name, int write_patch) {
   const int mode = world.entry_mode;
@@ -212,7 +212,7 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
   return 1;
 }
 
-// --- Objects ---
+// Objects
 
 GameObject* add_object(WorldState& world, const char* name, Screen& screen, int run_init, int count) {
   if (!name) return nullptr;
@@ -341,7 +341,7 @@ void carry_out_request(WorldState& world, int code, const script::Request& reque
   }
 }
 
-// --- Hovered object ---
+// Hovered object
 
 GameObject* update_hovered(WorldState& world, int mouse_x, int mouse_y) {
   if (!world.screen) return nullptr;

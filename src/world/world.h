@@ -128,7 +128,7 @@ constexpr const char* kNewGameScreen = "new_game_tmp_screen";
 constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change may run
 
 struct WorldState {
-  // --- Whole run ---
+  // Whole run
   script::ScriptState* script = nullptr;
   core::Options options;
   int view_w = 640, view_h = 480, bits = 8;
@@ -141,10 +141,10 @@ struct WorldState {
   std::uint8_t* bw_work_area = nullptr;  // the one-bit overlay, 6 x view width by 4 x view height bits
   bool verbose = false;
 
-  // --- One game ---
+  // One game
   int write_patch_on_leave = 0;
 
-  // --- Per screen change ---
+  // Per screen change
   Screen* screen = nullptr;        // the current screen, none before the first load
   std::intptr_t screen_serial = 0;  // id of the current screen for the process table
   bool screen_pending = false;
@@ -165,7 +165,7 @@ std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const 
 void install_world(WorldState& world);
 void register_screen_ops(WorldState& world);
 
-// --- Screen change ---
+// Screen change
 int load_screen(WorldState& world, const char* name, int write_patch);
 void request_screen(WorldState& world, const char* name, int mode);
 void return_to_previous_screen(WorldState& world);
@@ -176,7 +176,7 @@ int perform_screen_change(WorldState& world);
 // The frame tick's end_screen_processes step.
 void end_screen_processes(WorldState& world);
 
-// --- Object life cycle ---
+// Object life cycle
 GameObject* add_object(WorldState& world, const char* name, Screen& screen, int run_init, int count);
 GameObject* add_clone(WorldState& world, const char* name, Screen& screen, int run_init, int count,
                       const char* record);

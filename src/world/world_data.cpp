@@ -5,19 +5,6 @@
 
 namespace vexa::world {
 
-RecordStore db_record_store(storage::DbFile** db) {
-  RecordStore store;
-  store.fetch = [db](const char* name, std::vector<std::uint8_t>& record) {
-    return *db && name && storage::db_read_record(**db, name, record);
-  };
-  store.store = [db](const char* name, const std::vector<std::uint8_t>& record) {
-    return *db && name &&
-           storage::db_write(**db, name, record.data(), static_cast<std::int32_t>(record.size())) >= 0;
-  };
-  store.remove = [db](const char* name) { return *db && name && storage::db_delete(**db, name) == 1; };
-  return store;
-}
-
 void connect_data_set(WorldState& world, storage::DataSet& set) {
   storage::DataSet* s = &set;
   world.data.texts.fetch = [s](const char* name, std::vector<std::uint8_t>& record) {

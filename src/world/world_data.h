@@ -11,7 +11,4 @@ namespace vexa::world {
 // role is the script machine's (ScriptHooks::fetch_object_record).
 void connect_data_set(WorldState& world, storage::DataSet& set);
 
-// A record store over one open database (nothing when `db` is none at the time of a call).
-RecordStore db_record_store(storage::DbFile** db);
-
 }  // namespace vexa::world
