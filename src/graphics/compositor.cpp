@@ -112,6 +112,20 @@ void restore_background(const Compositor& c, GraphicsState& gs, const Frame& f, 
   });
 }
 
+// Where an animation's current frame box stands in the world, and which part of the frame it
+// shows, after the world's geometry hook had its say.
+struct AnimBox {
+  int x, y, src_x, src_y, w, h;
+};
+
+AnimBox animation_box(world::WorldState& world, const world::Animation& anim) {
+  const AnimFrames& frames = anim.file;
+  AnimBox g{anim.x_offset + frames.box_x, anim.y_offset + frames.box_y, frames.box_x, frames.box_y,
+            frames.box_width, frames.box_height};
+  if (world.hooks.animation_geometry) world.hooks.animation_geometry(&anim, g.x, g.y, g.src_x, g.src_y, g.w, g.h);
+  return g;
+}
+
 // Draws one item into one clipped target.
 void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Screen& screen, const world::SceneItem& item,
                   const Target& t, int level) {
@@ -121,11 +135,8 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
   int vx = pic.x - screen.scroll_x, vy = pic.y - screen.scroll_y;
 
   if (item.owner_animation) {
-    const world::Animation* anim = item.owner_animation;
-    const AnimFrames& frames = anim->file;
-    int ax = anim->x_offset + frames.box_x, ay = anim->y_offset + frames.box_y;
-    int bx = frames.box_x, by = frames.box_y, bw = frames.box_width, bh = frames.box_height;
-    if (world.hooks.animation_geometry) world.hooks.animation_geometry(anim, ax, ay, bx, by, bw, bh);
+    const AnimFrames& frames = item.owner_animation->file;
+    const AnimBox g = animation_box(world, *item.owner_animation);
     BlitParams b;
     b.dst = t.dst;
     b.pitch = t.pitch;
@@ -134,21 +145,21 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
     b.level = level;
     if (frames.converted && format.depth != 8) {
       b.src = frames.converted;
-      b.src_pitch = bw;
+      b.src_pitch = g.w;
       b.sx = 0;
       b.sy = 0;
     } else {
       b.src = frames.frame.pixels;
       b.src_pitch = frames.frame.width;
-      b.sx = bx;
-      b.sy = by;
+      b.sx = g.src_x;
+      b.sy = g.src_y;
       b.palette = frames.frame.palette;
     }
     if (!b.src) return;
-    b.w = bw;
-    b.h = bh;
-    b.x = t.rx(ax - screen.scroll_x);  // the geometry's position already includes the box
-    b.y = t.ry(ay - screen.scroll_y);
+    b.w = g.w;
+    b.h = g.h;
+    b.x = t.rx(g.x - screen.scroll_x);  // the geometry's position already includes the box
+    b.y = t.ry(g.y - screen.scroll_y);
     blit_transparent(gs, b);
     return;
   }
@@ -209,12 +220,8 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
 Box item_box(world::WorldState& world, const world::Screen& screen, const world::SceneItem& item) {
   const world::PictureDesc& pic = item.picture;
   if (item.owner_animation) {
-    const world::Animation* anim = item.owner_animation;
-    const AnimFrames& frames = anim->file;
-    int ax = anim->x_offset + frames.box_x, ay = anim->y_offset + frames.box_y;
-    int bx = frames.box_x, by = frames.box_y, bw = frames.box_width, bh = frames.box_height;
-    if (world.hooks.animation_geometry) world.hooks.animation_geometry(anim, ax, ay, bx, by, bw, bh);
-    return {ax - screen.scroll_x, ay - screen.scroll_y, bw, bh};
+    const AnimBox g = animation_box(world, *item.owner_animation);
+    return {g.x - screen.scroll_x, g.y - screen.scroll_y, g.w, g.h};
   }
   if (pic.kind == kKindBwMask) return {0, 0, screen.view_w, screen.view_h};
   int w = pic.kind == 0 ? item.crop_w : pic.width, h = pic.kind == 0 ? item.crop_h : pic.height;
