@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "storage/names.h"
+
 namespace vexa::script {
 namespace {
 
@@ -27,15 +29,7 @@ void insert_sorted(VarTable& vars, int count, int position, int index) {
 
 }  // namespace
 
-int compare_names(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-    if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
-    if (ca != cb) return ca < cb ? -1 : 1;
-    if (!ca) return 0;
-  }
-}
+int compare_names(const char* a, const char* b) { return storage::name_compare(a, b); }
 
 int find_var(const VarTable& vars, const char* name) {
   if (!name) return -1;

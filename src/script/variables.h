@@ -24,7 +24,7 @@ struct VarTable {
   std::int32_t indexed = 0;       // entries in `sorted` (fewer than count after a load with duplicates)
 };
 
-int compare_names(const char* a, const char* b);  // byte order after mapping A-Z to a-z
+int compare_names(const char* a, const char* b);  // the storage name order: A-Z folded to a-z
 int find_var(const VarTable& vars, const char* name);
 int add_var(VarTable& vars, const char* name);    // -1 when the table is full
 std::int32_t var_by_index(const VarTable& vars, int index);
