@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture_load.h"
@@ -17,26 +18,20 @@ constexpr int kBmpFileHeader = 14;
 constexpr int kBmpInfoHeader = 40;
 constexpr long kBmp8DataOffset = 1078;  // headers and a 256-entry colour table
 
-inline std::uint32_t u32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline std::int32_t i32(const std::uint8_t* p) { return static_cast<std::int32_t>(u32(p)); }
-inline std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
 }  // namespace
 
 int bmp_read(GraphicsState& gs, Picture& p, std::FILE* f, bool header_only) {
   storage::Archives& ar = *gs.archives;
   std::uint8_t fh[kBmpFileHeader], ih[kBmpInfoHeader];
   if (storage::file_read(ar, fh, 1, sizeof fh, f) != sizeof fh || fh[0] != 'B' || fh[1] != 'M') return 1;
-  std::uint32_t file_size = u32(fh + 2), data_offset = u32(fh + 10);
+  std::uint32_t file_size = core::read_u32(fh + 2), data_offset = core::read_u32(fh + 10);
   if (storage::file_read(ar, ih, 1, sizeof ih, f) != sizeof ih) {
     core::log_printf(0, "BMP not loaded compr:%d, depth:%d\n", 0, 0);
     return 1;
   }
-  std::int32_t width = i32(ih + 4), height = i32(ih + 8);
-  int bits = u16(ih + 14);
-  int compression = static_cast<int>(u32(ih + 16));
+  std::int32_t width = core::read_i32(ih + 4), height = core::read_i32(ih + 8);
+  int bits = core::read_u16(ih + 14);
+  int compression = static_cast<int>(core::read_u32(ih + 16));
   const PixelFormat& fmt = gs.format;
   if (compression != 0 || (fmt.depth == 8 && bits != 8)) {
     core::log_printf(0, "BMP not loaded compr:%d, depth:%d\n", compression, bits);

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 #include "graphics/graphics_state.h"
 #include "storage/file.h"
@@ -14,11 +15,6 @@
 namespace vexa::graphics {
 
 namespace {
-
-inline std::uint32_t u32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 bool read_header(GraphicsState& gs, std::FILE* f, FlicHeader& h) {
   std::uint8_t b[kFlicHeaderSize];
@@ -47,8 +43,8 @@ bool read_frame(GraphicsState& gs, std::FILE* f, std::vector<std::uint8_t>& body
   long here = storage::file_tell(*gs.archives, f);
   long length = storage::file_length(*gs.archives, f);
   if (storage::file_read(*gs.archives, fh, 1, sizeof fh, f) != sizeof fh) return false;
-  std::uint32_t size = u32(fh);
-  type = u16(fh + 4);
+  std::uint32_t size = core::read_u32(fh);
+  type = core::read_u16(fh + 4);
   if (size < static_cast<std::uint32_t>(kFlicFrameHeaderSize) || here < 0 || length < here ||
       size > static_cast<std::uint64_t>(length - here))
     return false;
@@ -181,8 +177,8 @@ int anim_next_frame(GraphicsState& gs, AnimFrames& a) {
   std::size_t pos = static_cast<std::size_t>(a.cursor - a.data);
   std::size_t left = static_cast<std::size_t>(a.data_size) - pos;
   if (left < static_cast<std::size_t>(kFlicFrameHeaderSize)) return -1;
-  std::uint32_t size = u32(a.cursor);
-  if (u16(a.cursor + 4) != kFlicFrameType || size < static_cast<std::uint32_t>(kFlicFrameHeaderSize) || size > left)
+  std::uint32_t size = core::read_u32(a.cursor);
+  if (core::read_u16(a.cursor + 4) != kFlicFrameType || size < static_cast<std::uint32_t>(kFlicFrameHeaderSize) || size > left)
     return -1;
   if (!flic_decode_frame_body(a.frame.pixels, a.frame.width, a.frame.height, a.cursor + kFlicFrameHeaderSize,
                               size - kFlicFrameHeaderSize))

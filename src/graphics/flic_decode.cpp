@@ -2,16 +2,12 @@
 // every write is clipped to the frame buffer, so a damaged file cannot write past it.
 #include <cstring>
 
+#include "core/le_bytes.h"
 #include "graphics/flic.h"
 
 namespace vexa::graphics {
 
 namespace {
-
-inline std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-inline std::uint32_t u32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // A bounded reader over one chunk's data.
 struct Reader {
@@ -27,7 +23,7 @@ struct Reader {
   int word() {
     if (!has(2)) return ok = false, 0;
     pos += 2;
-    return u16(p + pos - 2);
+    return core::read_u16(p + pos - 2);
   }
   const std::uint8_t* take(std::size_t n) {
     if (!has(n)) return ok = false, nullptr;
@@ -143,21 +139,21 @@ bool decode_word_delta(std::uint8_t* frame, int w, int h, Reader& r) {
 
 bool parse_flic_header(const std::uint8_t* b, std::size_t size, FlicHeader& h) {
   if (size < static_cast<std::size_t>(kFlicHeaderSize)) return false;
-  h.magic = u16(b + 4);
+  h.magic = core::read_u16(b + 4);
   if (h.magic != kFliMagic && h.magic != kFlcMagic) return false;
-  h.frames = u16(b + 6);
-  h.width = u16(b + 8);
-  h.height = u16(b + 10);
-  h.speed = u32(b + 16);
-  h.first_frame = h.magic == kFlcMagic ? u32(b + 80) : 0;
+  h.frames = core::read_u16(b + 6);
+  h.width = core::read_u16(b + 8);
+  h.height = core::read_u16(b + 10);
+  h.speed = core::read_u32(b + 16);
+  h.first_frame = h.magic == kFlcMagic ? core::read_u32(b + 80) : 0;
   return true;
 }
 
 bool flic_decode_frame_body(std::uint8_t* frame, int w, int h, const std::uint8_t* body, std::size_t size) {
   std::size_t pos = 0;
   while (pos + kFlicChunkHeaderSize <= size) {
-    std::uint32_t chunk_size = u32(body + pos);
-    std::uint16_t type = u16(body + pos + 4);
+    std::uint32_t chunk_size = core::read_u32(body + pos);
+    std::uint16_t type = core::read_u16(body + pos + 4);
     if (chunk_size < static_cast<std::uint32_t>(kFlicChunkHeaderSize) || chunk_size > size - pos) return false;
     Reader r{body + pos + kFlicChunkHeaderSize, chunk_size - kFlicChunkHeaderSize};
     std::size_t area = static_cast<std::size_t>(w) * h;
@@ -191,13 +187,13 @@ bool flic_decode_frame_body(std::uint8_t* frame, int w, int h, const std::uint8_
 int flic_find_palette(const std::uint8_t* body, std::size_t size, std::uint8_t* palette) {
   std::size_t pos = 0;
   while (pos + kFlicChunkHeaderSize <= size) {
-    std::uint32_t chunk_size = u32(body + pos);
-    std::uint16_t type = u16(body + pos + 4);
+    std::uint32_t chunk_size = core::read_u32(body + pos);
+    std::uint16_t type = core::read_u16(body + pos + 4);
     if (chunk_size < static_cast<std::uint32_t>(kFlicChunkHeaderSize) || chunk_size > size - pos) return 0;
     if (type == kChunkColour256 || type == kChunkColour64) {
       const std::uint8_t* d = body + pos + kFlicChunkHeaderSize;
       std::size_t n = chunk_size - kFlicChunkHeaderSize;
-      if (n < 4 + static_cast<std::size_t>(kPaletteBytes) || u16(d) != 1 || d[2] != 0 || d[3] != 0) return 0;
+      if (n < 4 + static_cast<std::size_t>(kPaletteBytes) || core::read_u16(d) != 1 || d[2] != 0 || d[3] != 0) return 0;
       std::memcpy(palette, d + 4, kPaletteBytes);
       return 1;
     }

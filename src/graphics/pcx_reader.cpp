@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture_load.h"
@@ -13,7 +14,6 @@ namespace vexa::graphics {
 namespace {
 constexpr int kPcxHeader = 128;
 constexpr std::size_t kPcxBlock = 4096;
-inline int u16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 }  // namespace
 
 int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
@@ -22,8 +22,8 @@ int pcx_read(GraphicsState& gs, Picture& p, std::FILE* f) {
   if (storage::file_read(ar, h, 1, sizeof h, f) != sizeof h) return 1;
   if (h[0] != 10 || h[1] != 5 || h[65] != 3) return 1;
   bool rle = h[2] != 0;
-  int width = u16(h + 8) - u16(h + 4) + 1, height = u16(h + 10) - u16(h + 6) + 1;
-  int bpl = u16(h + 66);
+  int width = core::read_u16(h + 8) - core::read_u16(h + 4) + 1, height = core::read_u16(h + 10) - core::read_u16(h + 6) + 1;
+  int bpl = core::read_u16(h + 66);
   const PixelFormat& fmt = gs.format;
   if (width <= 0 || height <= 0 || bpl < width) return 1;
   if (!fits_load_area(gs, width, height)) {

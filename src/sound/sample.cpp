@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 #include "sound/ogg_stream.h"
 #include "sound/wav.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr int kNormalizePeak = 32760;
 constexpr int kWavFormatBytes = 14;
 constexpr int kPcmFormatTag = 1;
-
-std::uint32_t read_u32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-int read_u16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
 void reset_sample(Sample& sample, int type) {
   sample = Sample{};
@@ -35,7 +30,7 @@ template <typename Want>
 bool find_chunk(const std::uint8_t* bytes, std::size_t size, std::size_t& pos, Want wanted,
                 std::uint32_t& chunk_size) {
   while (pos + 8 <= size) {
-    chunk_size = read_u32(bytes + pos + 4);
+    chunk_size = core::read_u32(bytes + pos + 4);
     if (wanted(bytes + pos, chunk_size)) return true;
     pos += 8 + static_cast<std::size_t>(chunk_size);
   }
@@ -80,8 +75,8 @@ int load_wav(Sample& sample, const std::uint8_t* bytes, std::size_t size, const 
     return 1;
   }
   const std::uint8_t* fmt = bytes + pos + 8;
-  int tag = read_u16(fmt), channels = read_u16(fmt + 2), block_align = read_u16(fmt + 12);
-  std::uint32_t rate = read_u32(fmt + 4);
+  int tag = core::read_u16(fmt), channels = core::read_u16(fmt + 2), block_align = core::read_u16(fmt + 12);
+  std::uint32_t rate = core::read_u32(fmt + 4);
   if (tag != kPcmFormatTag) {
     core::log_printf(2, "WAVE: %s is not PCM (format %d).\n", name, tag);
     return 1;

@@ -3,18 +3,11 @@
 
 #include <cstdint>
 
+#include "core/le_bytes.h"
+
 namespace vexa::storage {
 
-inline std::int32_t get_i32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                   std::uint32_t(p[3]) << 24);
-}
-inline void put_i32(std::uint8_t* p, std::int32_t v) {
-  auto u = static_cast<std::uint32_t>(v);
-  p[0] = std::uint8_t(u);
-  p[1] = std::uint8_t(u >> 8);
-  p[2] = std::uint8_t(u >> 16);
-  p[3] = std::uint8_t(u >> 24);
-}
+inline std::int32_t get_i32(const std::uint8_t* p) { return core::read_i32(p); }
+inline void put_i32(std::uint8_t* p, std::int32_t v) { core::write_u32(p, static_cast<std::uint32_t>(v)); }
 
 }  // namespace vexa::storage

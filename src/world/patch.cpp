@@ -6,26 +6,12 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 
 namespace vexa::world {
 
 namespace {
-
-void put_i32(std::uint8_t* p, std::int32_t v) {
-  std::uint32_t u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-std::int32_t get_i32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-void put_i16(std::uint8_t* p, std::int16_t v) {
-  std::uint16_t u = static_cast<std::uint16_t>(v);
-  p[0] = static_cast<std::uint8_t>(u);
-  p[1] = static_cast<std::uint8_t>(u >> 8);
-}
-std::int16_t get_i16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); }
 
 void put_name(std::uint8_t* p, const char* name) { copy_name_field(reinterpret_cast<char*>(p), name); }
 void get_name(char* out, const std::uint8_t* p) {
@@ -77,17 +63,17 @@ std::vector<std::uint8_t> encode_screen_patch(const ScreenPatch& patch) {
   p[0] = patch.visited;
   put_name(p + 1, patch.region);
   put_name(p + 33, patch.previous);
-  put_i32(p + 65, patch.load_mode);
-  put_i32(p + 69, patch.char_x);
-  put_i32(p + 73, patch.char_y);
-  put_i32(p + 77, patch.char_dir);
-  put_i32(p + 81, patch.char_shown);
-  put_i32(p + 85, static_cast<std::int32_t>(patch.entries.size()));
+  core::write_u32(p + 65, patch.load_mode);
+  core::write_u32(p + 69, patch.char_x);
+  core::write_u32(p + 73, patch.char_y);
+  core::write_u32(p + 77, patch.char_dir);
+  core::write_u32(p + 81, patch.char_shown);
+  core::write_u32(p + 85, static_cast<std::int32_t>(patch.entries.size()));
   std::memcpy(p + 89, patch.palette, kPaletteSize);
   put_name(p + 857, patch.cursor);
   std::uint8_t* e = p + kScreenPatchHeaderSize;
   for (const auto& entry : patch.entries) {
-    put_i16(e, entry.count);
+    core::write_u16(e, entry.count);
     put_name(e + 2, entry.name);
     e += kScreenPatchEntrySize;
   }
@@ -100,7 +86,7 @@ bool decode_screen_patch(const std::uint8_t* data, std::size_t size, ScreenPatch
     error = "record of " + std::to_string(size) + " bytes is shorter than its header";
     return false;
   }
-  std::int32_t n = get_i32(data + 85);
+  std::int32_t n = core::read_i32(data + 85);
   if (n < 0 || n > kMaxPatchEntries ||
       size < kScreenPatchHeaderSize + static_cast<std::size_t>(n) * kScreenPatchEntrySize) {
     error = "entry count " + std::to_string(n) + " does not fit a record of " + std::to_string(size) + " bytes";
@@ -109,17 +95,17 @@ bool decode_screen_patch(const std::uint8_t* data, std::size_t size, ScreenPatch
   out.visited = data[0];
   get_name(out.region, data + 1);
   get_name(out.previous, data + 33);
-  out.load_mode = get_i32(data + 65);
-  out.char_x = get_i32(data + 69);
-  out.char_y = get_i32(data + 73);
-  out.char_dir = get_i32(data + 77);
-  out.char_shown = get_i32(data + 81);
+  out.load_mode = core::read_i32(data + 65);
+  out.char_x = core::read_i32(data + 69);
+  out.char_y = core::read_i32(data + 73);
+  out.char_dir = core::read_i32(data + 77);
+  out.char_shown = core::read_i32(data + 81);
   std::memcpy(out.palette, data + 89, kPaletteSize);
   get_name(out.cursor, data + 857);
   out.entries.resize(static_cast<std::size_t>(n));
   const std::uint8_t* e = data + kScreenPatchHeaderSize;
   for (auto& entry : out.entries) {
-    entry.count = get_i16(e);
+    entry.count = core::read_i16(e);
     get_name(entry.name, e + 2);
     e += kScreenPatchEntrySize;
   }
@@ -130,7 +116,7 @@ std::vector<std::uint8_t> encode_object_patch(const ObjectPatch& patch) {
   std::vector<std::uint8_t> out(kObjectPatchSize, 0);
   put_name(out.data(), patch.text);
   put_name(out.data() + 32, patch.region);
-  put_i16(out.data() + 64, patch.depth);
+  core::write_u16(out.data() + 64, patch.depth);
   return out;
 }
 
@@ -142,7 +128,7 @@ bool decode_object_patch(const std::uint8_t* data, std::size_t size, ObjectPatch
   }
   get_name(out.text, data);
   get_name(out.region, data + 32);
-  out.depth = get_i16(data + 64);
+  out.depth = core::read_i16(data + 64);
   return true;
 }
 

@@ -4,16 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 #include "world/region.h"
 
 namespace vexa::world {
 
 namespace {
-
-std::int16_t read_i16(const std::uint8_t* p) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
 
 void put_i16(std::vector<std::uint8_t>& out, std::int16_t v) {
   const auto u = static_cast<std::uint16_t>(v);
@@ -34,9 +31,9 @@ Region* region_from_record(const std::uint8_t* data, std::size_t size, char* out
   name[kRegionNameSize - 1] = '\0';
   if (out_name) std::memcpy(out_name, name, kRegionNameSize);
 
-  region->anchor_x = read_i16(data + 32);
-  region->anchor_y = read_i16(data + 34);
-  const int declared = std::max<int>(read_i16(data + 36), 0);
+  region->anchor_x = core::read_i16(data + 32);
+  region->anchor_y = core::read_i16(data + 34);
+  const int declared = std::max<int>(core::read_i16(data + 36), 0);
 
   // Take the polygons one by one while each fits completely inside the record.
   const std::uint8_t* p = data + kRegionHeaderSize;
@@ -45,12 +42,12 @@ Region* region_from_record(const std::uint8_t* data, std::size_t size, char* out
   try {
     while (kept < declared) {
       if (left < 2) break;
-      const int n = read_i16(p);
+      const int n = core::read_i16(p);
       if (n < 0 || static_cast<std::size_t>(n) * kRegionPointFields * 2 > left - 2) break;
       region->polygons.push_back(static_cast<std::int16_t>(n));
       p += 2;
       left -= 2;
-      for (int i = 0; i < n * kRegionPointFields; ++i, p += 2) region->polygons.push_back(read_i16(p));
+      for (int i = 0; i < n * kRegionPointFields; ++i, p += 2) region->polygons.push_back(core::read_i16(p));
       left -= static_cast<std::size_t>(n) * kRegionPointFields * 2;
       ++kept;
     }

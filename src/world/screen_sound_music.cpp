@@ -2,6 +2,7 @@
 // next, saved with the game) and the sound entry of a playing film.
 #include <cstring>
 
+#include "core/le_bytes.h"
 #include "core/log.h"
 #include "world/animation.h"
 #include "world/animation_internal.h"
@@ -12,14 +13,6 @@ namespace vexa::world {
 using namespace anim_detail;
 
 namespace {
-
-void put32(std::uint8_t* p, std::int32_t v) {
-  std::uint32_t u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-std::int32_t get32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-}
 
 void stop_entry(AnimationState& state, ScreenSound& s) {
   int slot = state.media.read_handle ? state.media.read_handle(s.handle) : s.handle;
@@ -68,8 +61,8 @@ bool save_music(AnimationState& state, WorldState& world, RecordStore& database,
   if (state.music_loaded) {
     std::memcpy(record.data(), state.music_file, std::strlen(state.music_file));
     std::memcpy(record.data() + kNameSize, state.music_phase_name, std::strlen(state.music_phase_name));
-    put32(record.data() + 2 * kNameSize, state.music.left_volume);
-    put32(record.data() + 2 * kNameSize + 4, state.music.sample_volume);
+    core::write_u32(record.data() + 2 * kNameSize, state.music.left_volume);
+    core::write_u32(record.data() + 2 * kNameSize + 4, state.music.sample_volume);
   }
   return database.store(record_name, record);
 }
@@ -97,11 +90,11 @@ bool load_music(AnimationState& state, WorldState& world, RecordStore& database,
   p.cycles = 1;
   p.random = 0;
   p.periodic = 0;
-  p.volume = get32(record.data() + 2 * kNameSize);
+  p.volume = core::read_i32(record.data() + 2 * kNameSize);
   p.pan = 0;
   p.phase_var = phase[0] && world.script ? script::find_var(world.script->vars, phase) : kPhaseWait;
   p.loop = 1;
-  p.sample_volume = get32(record.data() + 2 * kNameSize + 4);
+  p.sample_volume = core::read_i32(record.data() + 2 * kNameSize + 4);
   p.preload = 0;
   p.music = 1;
   p.delay = -1;
