@@ -43,8 +43,6 @@ void free_keywords(KeywordList& list) {
   }
 }
 
-void clear_keywords(KeywordList& list) { free_keywords(list); }
-
 int match_word(const char* text, const char* word) {
   if (!word || !*word) return 0;
   int n = 0;

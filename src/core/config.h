@@ -33,7 +33,6 @@ struct KeywordList {
 };
 
 void add_keyword(KeywordList& list, const char* name, KeywordHandler handler);
-void clear_keywords(KeywordList& list);
 void free_keywords(KeywordList& list);
 
 int match_word(const char* text, const char* word);

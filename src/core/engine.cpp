@@ -58,7 +58,7 @@ void log_time(const char* label) {
 
 int start_engine(Engine& e) {
   const bool wired = e.run.wire_subsystems;
-  clear_keywords(e.keywords);
+  free_keywords(e.keywords);
   reset_key_slots(e.options);
   register_engine_options(e.keywords, e.options);
   register_input_keywords(e.keywords, e.options);

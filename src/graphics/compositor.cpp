@@ -71,7 +71,7 @@ int source_pitch_pixels(const world::PictureDesc& p) {
 template <class F>
 void for_each_piece(const Compositor& c, const world::Screen& screen, bool optimizedraw, F&& visit) {
   core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) {
-    TorusPiece pieces[4];
+    TorusPiece pieces[kMaxTorusSplit];
     int n = torus_split(c.origin_x, c.origin_y, screen.view_w, screen.view_h, optimizedraw, r->x, r->y, r->w, r->h, pieces);
     for (int i = 0; i < n; ++i) visit(pieces[i]);
   });
@@ -246,7 +246,7 @@ int split_axis(int pos, int len, int origin, int size, int out[2][3]) {
 }  // namespace
 
 int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,
-                TorusPiece out[4]) {
+                TorusPiece out[kMaxTorusSplit]) {
   if (!optimizedraw) {
     out[0] = {x, y, w, h, 0, 0};
     return 1;

@@ -25,6 +25,7 @@ struct TorusPiece {
   int x, y, w, h;
   int tx, ty;
 };
+constexpr int kMaxTorusSplit = 4;  // a rectangle crosses at most one vertical and one horizontal seam
 
 // Compositor state across frames; the origin and rain are reset with every new screen.
 struct Compositor {
@@ -41,7 +42,7 @@ struct Compositor {
 
 // Splits a view rectangle by the torus origin into 1, 2 or 4 pieces; returns their count.
 int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,
-                TorusPiece out[4]);
+                TorusPiece out[kMaxTorusSplit]);
 // Merges the screen's dirty rectangles until no rule applies.
 void merge_dirty(world::Screen& screen);
 // Applies a view move of (dx, dy) (old minus new position) to the origin and marks the exposed strips.

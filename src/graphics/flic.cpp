@@ -1,5 +1,6 @@
 // FLIC files through the file layer: palette, frame count, still frames, animations loaded
-// whole and animations streamed frame by frame. The readers log nothing; callers do.
+// whole and animations streamed frame by frame. The readers log only a picture size that does
+// not fit the screen; other failures are left to callers to report.
 #include "graphics/flic.h"
 
 #include <cstdlib>
