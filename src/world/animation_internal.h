@@ -1,5 +1,5 @@
 // Helpers the animation, screen-sound and instruction files share: the per-process rings,
-// phase-variable access and variable names for messages.
+// phase-variable access, variable names for messages and file names from the names database.
 #pragma once
 
 #include <cstring>
