@@ -96,3 +96,31 @@ TEST_F(DemoReplay, TheSameReplayGivesTheSameFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads a little-endian field of a file's bytes.
+long field(const std::string& bytes, std::size_t at, int size) {
+  long v = 0;
+  for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+TEST_F(DemoReplay, GrabKeyWritesTheShownFrameAsABitmap) {
+  std::ofstream(replay_) << "vexa-replay 1\nseed 1\nT 160 key 67\nT 170 key 67\n";  // F9 twice
+  fs::path folder = play("grab", "grab=F9\n");
+  for (const char* name : {"grab0000.BMP", "grab0001.BMP"}) {
+    std::string bmp = vexa::test_support::file_text(folder / name);
+    ASSERT_GT(bmp.size(), 54u) << name;
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(field(bmp, 18, 4), 640);
+    EXPECT_EQ(field(bmp, 22, 4), 480);
+    EXPECT_EQ(field(bmp, 28, 2), 24);
+    std::size_t lit = 0;
+    for (std::size_t i = 54; i < bmp.size(); ++i) lit += bmp[i] != 0;
+    EXPECT_GT(lit, bmp.size() / 2) << name << " shows the game, not a black screen";
+  }
+  EXPECT_FALSE(fs::exists(folder / "grab0002.BMP"));
+}
+
+}  // namespace
