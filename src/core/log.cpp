@@ -20,6 +20,16 @@ void copy_cut(char* dst, int size, const char* src) {
   std::memcpy(dst, src, n);
   dst[n] = '\0';
 }
+
+// Flushes the log stream, closes it when the log owns it, and forgets it.
+void close_stream_locked() {
+  if (g_log.stream) {
+    std::fflush(g_log.stream);
+    if (g_log.owns_stream) std::fclose(g_log.stream);
+  }
+  g_log.stream = nullptr;
+  g_log.owns_stream = false;
+}
 }  // namespace
 
 LogState& log_state() { return g_log; }
@@ -92,12 +102,7 @@ bool attach_log_file(const char* path) {
 
 void detach_log() {
   std::lock_guard<std::recursive_mutex> lock(g_log.mutex);
-  if (g_log.stream) {
-    std::fflush(g_log.stream);
-    if (g_log.owns_stream) std::fclose(g_log.stream);
-  }
-  g_log.stream = nullptr;
-  g_log.owns_stream = false;
+  close_stream_locked();
 }
 
 void screen_message(const char* format, ...) {
@@ -155,11 +160,7 @@ void fatal_error(const char* format, ...) {
   {
     // The stream is closed, but last_message keeps the text for the exit report.
     std::lock_guard<std::recursive_mutex> lock(g_log.mutex);
-    if (g_log.stream) {
-      std::fflush(g_log.stream);
-      if (g_log.owns_stream) std::fclose(g_log.stream);
-      g_log.stream = nullptr;
-    }
+    close_stream_locked();
   }
   std::printf("%s\n", text);
   std::fflush(stdout);

@@ -92,15 +92,21 @@ void return_to_previous_screen(WorldState& world) {
   request_screen(world, name, kEntryBack);
 }
 
-void back_to_game(WorldState& world) {
-  return_to_previous_screen(world);
-  if (!world.screen_pending) return;
+namespace {
+// Takes the pending screen request, ends the leaving screen's processes and loads it.
+void load_pending_screen(WorldState& world, int write_patch) {
   char name[kNameSize];
   copy_name_field(name, world.pending_screen);
   world.screen_pending = false;
   world.pending_screen[0] = '\0';
   end_screen_processes(world);
-  load_screen(world, name, 1);
+  load_screen(world, name, write_patch);
+}
+}  // namespace
+
+void back_to_game(WorldState& world) {
+  return_to_previous_screen(world);
+  if (world.screen_pending) load_pending_screen(world, 1);
 }
 
 void end_screen_processes(WorldState& world) {
@@ -117,12 +123,7 @@ int perform_screen_change(WorldState& world) {
     }
     int write_patch = world.write_patch_on_leave;
     world.write_patch_on_leave = 1;
-    char name[kNameSize];
-    copy_name_field(name, world.pending_screen);
-    world.screen_pending = false;
-    world.pending_screen[0] = '\0';
-    end_screen_processes(world);
-    load_screen(world, name, write_patch);
+    load_pending_screen(world, write_patch);
     ++loads;
   }
   return loads;

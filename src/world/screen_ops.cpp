@@ -75,6 +75,21 @@ bool region_exists(WorldState& world, const char* name) {
   return name && world.data.regions.open() && world.data.regions.fetch(name, record);
 }
 
+// Whether a patch may name `value` (a "Text" or a "Region") for an object that is not on the
+// screen: its record and the named thing must both exist; the first that does not is logged.
+bool absent_object_may_take(WorldState& world, OpCall& c, const char* name, const char* kind, const char* value,
+                            bool (*exists)(WorldState&, const char*)) {
+  if (!script::record_is_object(c.state, name)) {
+    core::log_printf(1, "Object %s does not exist.\n", safe(name));
+    return false;
+  }
+  if (!exists(world, value)) {
+    core::log_printf(1, "%s %s does not exist.\n", kind, safe(value));
+    return false;
+  }
+  return true;
+}
+
 // Position and visible size of an object's picture or its animation's current frame.
 bool object_geometry(WorldState& world, const GameObject& object, int& x, int& y, int& w, int& h) {
   if (object.picture) {
@@ -293,15 +308,8 @@ void register_object_ops(WorldState& world) {
     const char* text = c.str(1);
     if (GameObject* object = find_object(w->screen, name)) {
       if (set_object_text(*w, *object, text) > 0) refresh_label(*w, *object);
-    } else {
-      if (!script::record_is_object(c.state, name)) {
-        core::log_printf(1, "Object %s does not exist.\n", safe(name));
-        return script::kOpContinue;
-      }
-      if (!text_exists(*w, text)) {
-        core::log_printf(1, "Text %s does not exist.\n", safe(text));
-        return script::kOpContinue;
-      }
+    } else if (!absent_object_may_take(*w, c, name, "Text", text, text_exists)) {
+      return script::kOpContinue;
     }
     set_object_text_patch(*w, name, text);
     return script::kOpContinue;
@@ -311,15 +319,8 @@ void register_object_ops(WorldState& world) {
     const char* region = c.str(1);
     if (GameObject* object = find_object(w->screen, name)) {
       set_object_region(*w, *object, region);
-    } else {
-      if (!script::record_is_object(c.state, name)) {
-        core::log_printf(1, "Object %s does not exist.\n", safe(name));
-        return script::kOpContinue;
-      }
-      if (!region_exists(*w, region)) {
-        core::log_printf(1, "Region %s does not exist.\n", safe(region));
-        return script::kOpContinue;
-      }
+    } else if (!absent_object_may_take(*w, c, name, "Region", region, region_exists)) {
+      return script::kOpContinue;
     }
     set_object_region_patch(*w, name, region);
     return script::kOpContinue;
