@@ -13,19 +13,9 @@ namespace vexa::world {
 
 namespace {
 
+using anim_detail::free_picture_desc;
+using anim_detail::register_op;
 using script::OpCall;
-
-void reg(WorldState& world, int opcode, script::WorldOp op) {
-  if (world.script) script::register_world_op(*world.script, opcode, std::move(op));
-}
-
-void free_desc(void*& slot) {
-  if (!slot) return;
-  PictureDesc* picture = static_cast<PictureDesc*>(slot);
-  std::free(picture->pixels);
-  delete picture;
-  slot = nullptr;
-}
 
 // Loads a picture into a new PictureDesc; none when the file does not load.
 PictureDesc* load_desc(WorldState& world, const char* file) {
@@ -38,7 +28,7 @@ PictureDesc* load_desc(WorldState& world, const char* file) {
 // OP_SET_FOG and OP_SET_FILTER share their shape: drop the old picture, load the named one.
 int set_screen_picture(AnimationState& state, WorldState& world, OpCall& c, void*& slot, const char* what,
                        const char* label) {
-  free_desc(slot);
+  free_picture_desc(slot);
   const char* name = c.str(0);
   if (name) {
     char file[kNameSize];
@@ -65,7 +55,7 @@ void register_anim_effect_ops(AnimationState& state, WorldState& world) {
   WorldState* w = &world;
   using script::kOpContinue;
 
-  reg(world, 205, [a, w](OpCall& c) {  // OP_SET_FOG
+  register_op(world, 205, [a, w](OpCall& c) {  // OP_SET_FOG
     if (!w->screen) return kOpContinue;
     c.result = set_screen_picture(*a, *w, c, w->screen->fog_picture, "fog", "fog on character");
     if (w->screen->fog_picture) {
@@ -74,7 +64,7 @@ void register_anim_effect_ops(AnimationState& state, WorldState& world) {
     }
     return kOpContinue;
   });
-  reg(world, 229, [a, w](OpCall& c) {  // OP_SET_FILTER
+  register_op(world, 229, [a, w](OpCall& c) {  // OP_SET_FILTER
     if (!w->screen) return kOpContinue;
     w->screen->filter_value = c.args[1];
     c.result = set_screen_picture(*a, *w, c, w->screen->filter_picture, "scene_filter", "scene_filter on character");

@@ -402,15 +402,8 @@ void free_screen_media(AnimationState& state, WorldState& world, Screen& screen)
     ScreenSound* gone = s;
     remove_sound(state, screen, gone);
   });
-  auto free_picture = [](void*& slot) {
-    if (!slot) return;
-    PictureDesc* picture = static_cast<PictureDesc*>(slot);
-    std::free(picture->pixels);
-    delete picture;
-    slot = nullptr;
-  };
-  free_picture(screen.fog_picture);
-  free_picture(screen.filter_picture);
+  free_picture_desc(screen.fog_picture);
+  free_picture_desc(screen.filter_picture);
 }
 
 }  // namespace vexa::world

@@ -2,6 +2,7 @@
 // phase-variable access, variable names for messages and file names from the names database.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +49,23 @@ inline void write_phase(WorldState& world, int index, std::int32_t value) {
 inline const char* var_name(const WorldState& world, int index) {
   if (!world.script || index < 0 || index >= world.script->vars.count) return "";
   return world.script->vars.entries[index].name;
+}
+
+// Registers a world instruction with the script machine; nothing when there is none.
+inline void register_op(WorldState& world, int opcode, script::WorldOp op) {
+  if (world.script) script::register_world_op(*world.script, opcode, std::move(op));
+}
+
+// A name for a log line: an absent one prints as empty.
+inline const char* or_empty(const char* s) { return s ? s : ""; }
+
+// Frees the PictureDesc kept in an untyped slot and empties the slot.
+inline void free_picture_desc(void*& slot) {
+  if (!slot) return;
+  PictureDesc* picture = static_cast<PictureDesc*>(slot);
+  std::free(picture->pixels);
+  delete picture;
+  slot = nullptr;
 }
 
 inline void copy_name(char* dst, const char* src) {

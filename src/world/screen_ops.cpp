@@ -16,11 +16,11 @@ namespace vexa::world {
 
 namespace {
 
+using anim_detail::or_empty;
+using anim_detail::register_op;
 using script::OpCall;
 constexpr int kFadeMin = -500;
 constexpr int kFadeMax = 100;
-
-const char* safe(const char* s) { return s ? s : ""; }
 
 GameObject* own_object(OpCall& c) { return host_object(c.process.object); }
 
@@ -80,11 +80,11 @@ bool region_exists(WorldState& world, const char* name) {
 bool absent_object_may_take(WorldState& world, OpCall& c, const char* name, const char* kind, const char* value,
                             bool (*exists)(WorldState&, const char*)) {
   if (!script::record_is_object(c.state, name)) {
-    core::log_printf(1, "Object %s does not exist.\n", safe(name));
+    core::log_printf(1, "Object %s does not exist.\n", or_empty(name));
     return false;
   }
   if (!exists(world, value)) {
-    core::log_printf(1, "%s %s does not exist.\n", kind, safe(value));
+    core::log_printf(1, "%s %s does not exist.\n", kind, or_empty(value));
     return false;
   }
   return true;
@@ -120,12 +120,12 @@ void query(WorldState& world, OpCall& c, Query what, const char* not_found) {
   GameObject* object = named_object(world, c, name);
   c.result = 0;
   if (!object) {
-    core::log_printf(1, not_found, safe(name));
+    core::log_printf(1, not_found, or_empty(name));
     return;
   }
   int x = 0, y = 0, w = 0, h = 0;
   if (!object_geometry(world, *object, x, y, w, h)) {
-    core::log_printf(1, "Object %s is not in the scene.\n", safe(name));
+    core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
     return;
   }
   switch (what) {
@@ -165,11 +165,9 @@ void crop_picture(SceneItem& item, int x, int y, int w, int h) {
   crop_axis(y, h, item.picture.y, item.picture.height, item.crop_y, item.crop_h);
 }
 
-void reg(WorldState& world, int opcode, script::WorldOp op) { script::register_world_op(*world.script, opcode, std::move(op)); }
-
 void register_request_ops(WorldState& world) {
   WorldState* w = &world;
-  reg(world, 135, [w](OpCall& c) {  // OP_ADD_TO_SCREEN
+  register_op(world, 135, [w](OpCall& c) {  // OP_ADD_TO_SCREEN
     const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
     const char* object = c.str(1);
     if (is_current_screen(*w, screen_name)) {
@@ -185,7 +183,7 @@ void register_request_ops(WorldState& world) {
     add_object_to_screen_patch(*w, object, screen_name);
     return script::kOpContinue;
   });
-  reg(world, 136, [w](OpCall& c) {  // OP_REMOVE_FROM_SCREEN
+  register_op(world, 136, [w](OpCall& c) {  // OP_REMOVE_FROM_SCREEN
     const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
     const char* object = c.str(1);
     if (is_current_screen(*w, screen_name)) {
@@ -200,7 +198,7 @@ void register_request_ops(WorldState& world) {
     remove_object_from_screen_patch(*w, object, screen_name, false);
     return script::kOpContinue;
   });
-  reg(world, 137, [w](OpCall& c) {  // OP_IN_SCREEN
+  register_op(world, 137, [w](OpCall& c) {  // OP_IN_SCREEN
     const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
     const char* object = c.str(1);
     const char* inventory = script::get_engine_string(c.state, "inventory_scr");
@@ -215,15 +213,15 @@ void register_request_ops(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  reg(world, 75, [w](OpCall& c) {  // OP_REMOVE_OBJECT
+  register_op(world, 75, [w](OpCall& c) {  // OP_REMOVE_OBJECT
     if (w->screen) remove_object_by_name(*w, c.process.object, c.str(0), *w->screen);
     return script::kOpContinue;
   });
-  reg(world, 161, [w](OpCall&) {  // OP_PREVIOUS_SCREEN
+  register_op(world, 161, [w](OpCall&) {  // OP_PREVIOUS_SCREEN
     return_to_previous_screen(*w);
     return script::kOpRestart;
   });
-  reg(world, 164, [w](OpCall& c) {  // OP_RETURN_HELD
+  register_op(world, 164, [w](OpCall& c) {  // OP_RETURN_HELD
     // Putting the object back may run other objects' code; the running object must outlive it.
     script::ScriptObject* self = c.process.object;
     std::int32_t was_busy = self ? self->busy : 0;
@@ -232,7 +230,7 @@ void register_request_ops(WorldState& world) {
     if (self) self->busy = was_busy;
     return script::kOpRestart;
   });
-  reg(world, 155, [w](OpCall& c) {  // OP_QUIT
+  register_op(world, 155, [w](OpCall& c) {  // OP_QUIT
     if (w->hooks.raise_end_flag) w->hooks.raise_end_flag();
     script::set_engine_string(c.state, "escape_scr", "quit");
     return script::kOpContinue;
@@ -241,15 +239,15 @@ void register_request_ops(WorldState& world) {
 
 void register_object_ops(WorldState& world) {
   WorldState* w = &world;
-  reg(world, 65, [w](OpCall& c) {  // OP_SET_REGION
+  register_op(world, 65, [w](OpCall& c) {  // OP_SET_REGION
     if (GameObject* object = own_object(c)) set_object_region(*w, *object, c.str(0));
     return script::kOpContinue;
   });
-  reg(world, 66, [w](OpCall& c) {  // OP_SET_PICTURE
+  register_op(world, 66, [w](OpCall& c) {  // OP_SET_PICTURE
     GameObject* object = own_object(c);
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
-      core::log_printf(1, "Cannot find picture name %s in object %s.\n", safe(c.str(0)), c.object_name());
+      core::log_printf(1, "Cannot find picture name %s in object %s.\n", or_empty(c.str(0)), c.object_name());
       c.fail = true;
       return script::kOpContinue;
     }
@@ -259,11 +257,11 @@ void register_object_ops(WorldState& world) {
     update_home(*w, *object);
     return script::kOpContinue;
   });
-  reg(world, 67, [w](OpCall& c) {  // OP_SET_ANIMATION
+  register_op(world, 67, [w](OpCall& c) {  // OP_SET_ANIMATION
     GameObject* object = own_object(c);
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
-      core::log_printf(1, "Cannot find animation name %s in object %s.\n", safe(c.str(0)), c.object_name());
+      core::log_printf(1, "Cannot find animation name %s in object %s.\n", or_empty(c.str(0)), c.object_name());
       c.fail = true;
       return script::kOpContinue;
     }
@@ -282,28 +280,28 @@ void register_object_ops(WorldState& world) {
     update_home(*w, *object);
     return script::kOpContinue;
   });
-  reg(world, 68, [w](OpCall& c) {  // OP_SET_OWN_DEPTH
+  register_op(world, 68, [w](OpCall& c) {  // OP_SET_OWN_DEPTH
     GameObject* object = own_object(c);
     if (!object) return script::kOpContinue;
     object->depth = c.args[0];
     if (object->picture && w->screen) set_sprite_depth(*w, *w->screen, *object->picture, object->depth);
     return script::kOpContinue;
   });
-  reg(world, 69, [w](OpCall& c) {  // OP_MAKE_BACKGROUND
+  register_op(world, 69, [w](OpCall& c) {  // OP_MAKE_BACKGROUND
     if (GameObject* object = own_object(c)) {
       object->depth = w->view_h;
       object->is_background = 1;
     }
     return script::kOpContinue;
   });
-  reg(world, 70, [w](OpCall& c) {  // OP_SET_TEXT
+  register_op(world, 70, [w](OpCall& c) {  // OP_SET_TEXT
     if (GameObject* object = own_object(c)) {
       set_object_text(*w, *object, c.str(0));
       refresh_label(*w, *object);
     }
     return script::kOpContinue;
   });
-  reg(world, 79, [w](OpCall& c) {  // OP_SET_OBJECT_TEXT
+  register_op(world, 79, [w](OpCall& c) {  // OP_SET_OBJECT_TEXT
     const char* name = c.str(0);
     const char* text = c.str(1);
     if (GameObject* object = find_object(w->screen, name)) {
@@ -314,7 +312,7 @@ void register_object_ops(WorldState& world) {
     set_object_text_patch(*w, name, text);
     return script::kOpContinue;
   });
-  reg(world, 80, [w](OpCall& c) {  // OP_SET_OBJECT_REGION
+  register_op(world, 80, [w](OpCall& c) {  // OP_SET_OBJECT_REGION
     const char* name = c.str(0);
     const char* region = c.str(1);
     if (GameObject* object = find_object(w->screen, name)) {
@@ -325,7 +323,7 @@ void register_object_ops(WorldState& world) {
     set_object_region_patch(*w, name, region);
     return script::kOpContinue;
   });
-  reg(world, 162, [w](OpCall& c) {  // OP_MOVE_OBJECT
+  register_op(world, 162, [w](OpCall& c) {  // OP_MOVE_OBJECT
     const char* name = c.own(0);
     GameObject* object = named_object(*w, c, name);
     Screen* screen = w->screen;
@@ -349,26 +347,26 @@ void register_object_ops(WorldState& world) {
       }
       r = move_object(*w, *screen, object, x, y, true);
     }
-    if (r == -1) core::log_printf(1, "Object %s is not in the scene.\n", safe(name));
+    if (r == -1) core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
     return script::kOpContinue;
   });
-  reg(world, 163, [w](OpCall& c) {  // OP_SET_REGION_OFFSET
+  register_op(world, 163, [w](OpCall& c) {  // OP_SET_REGION_OFFSET
     if (GameObject* object = named_object(*w, c, c.own(0))) {
       object->region_dx = c.args[1];
       object->region_dy = c.args[2];
     }
     return script::kOpContinue;
   });
-  reg(world, 149, [w](OpCall& c) { query(*w, c, Query::kHomeX, "Object %s was not found.\n"); return script::kOpContinue; });
-  reg(world, 150, [w](OpCall& c) { query(*w, c, Query::kHomeY, "Object %s is not found.\n"); return script::kOpContinue; });
-  reg(world, 151, [w](OpCall& c) { query(*w, c, Query::kX, "Object %s is not found.\n"); return script::kOpContinue; });
-  reg(world, 152, [w](OpCall& c) { query(*w, c, Query::kY, "Object %s is not found.\n"); return script::kOpContinue; });
-  reg(world, 192, [w](OpCall& c) { query(*w, c, Query::kWidth, "Object %s was not found.\n"); return script::kOpContinue; });
-  reg(world, 193, [w](OpCall& c) { query(*w, c, Query::kHeight, "Object %s was not found.\n"); return script::kOpContinue; });
-  reg(world, 180, [w](OpCall& c) {  // OP_GEN_REGION
+  register_op(world, 149, [w](OpCall& c) { query(*w, c, Query::kHomeX, "Object %s was not found.\n"); return script::kOpContinue; });
+  register_op(world, 150, [w](OpCall& c) { query(*w, c, Query::kHomeY, "Object %s is not found.\n"); return script::kOpContinue; });
+  register_op(world, 151, [w](OpCall& c) { query(*w, c, Query::kX, "Object %s is not found.\n"); return script::kOpContinue; });
+  register_op(world, 152, [w](OpCall& c) { query(*w, c, Query::kY, "Object %s is not found.\n"); return script::kOpContinue; });
+  register_op(world, 192, [w](OpCall& c) { query(*w, c, Query::kWidth, "Object %s was not found.\n"); return script::kOpContinue; });
+  register_op(world, 193, [w](OpCall& c) { query(*w, c, Query::kHeight, "Object %s was not found.\n"); return script::kOpContinue; });
+  register_op(world, 180, [w](OpCall& c) {  // OP_GEN_REGION
     GameObject* object = named_object(*w, c, c.str(0));
     if (!object) {
-      core::log_printf(1, "Object %s not found for genregion\n", safe(c.str(0)));
+      core::log_printf(1, "Object %s not found for genregion\n", or_empty(c.str(0)));
       return script::kOpContinue;
     }
     const script::Process& p = c.process;
@@ -384,12 +382,12 @@ void register_object_ops(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  reg(world, 181, [w](OpCall& c) {  // OP_CROP
+  register_op(world, 181, [w](OpCall& c) {  // OP_CROP
     GameObject* object = named_object(*w, c, c.str(0));
     Screen* screen = w->screen;
     c.result = -1;
     if (!object || !screen) {
-      core::log_printf(1, "Object %s was not found.\n", safe(c.str(0)));
+      core::log_printf(1, "Object %s was not found.\n", or_empty(c.str(0)));
       return script::kOpContinue;
     }
     const script::Process& p = c.process;
@@ -414,33 +412,33 @@ void register_object_ops(WorldState& world) {
     c.result = 1;
     return script::kOpContinue;
   });
-  reg(world, 187, [](OpCall& c) {  // OP_SET_PARALLAX
+  register_op(world, 187, [](OpCall& c) {  // OP_SET_PARALLAX
     if (GameObject* object = own_object(c)) object->parallax = c.args[0];
     return script::kOpContinue;
   });
-  reg(world, 189, [w](OpCall& c) {  // OP_SET_DIALOG_VISIBLE
+  register_op(world, 189, [w](OpCall& c) {  // OP_SET_DIALOG_VISIBLE
     GameObject* object = named_object(*w, c, c.str(0));
-    if (!object) core::log_printf(1, "Object %s is not found.\n", safe(c.str(0)));
+    if (!object) core::log_printf(1, "Object %s is not found.\n", or_empty(c.str(0)));
     else object->special_only = c.args[1] > 0 ? 1 : 0;
     return script::kOpContinue;
   });
-  reg(world, 194, [w](OpCall& c) {  // OP_ROTATE
+  register_op(world, 194, [w](OpCall& c) {  // OP_ROTATE
     GameObject* object = named_object(*w, c, c.str(0));
-    if (!object) core::log_printf(1, "Object %s was not found.\n", safe(c.str(0)));
-    else if (!object->picture || !w->screen) core::log_printf(1, "Object %s is not in the scene.\n", safe(c.str(0)));
+    if (!object) core::log_printf(1, "Object %s was not found.\n", or_empty(c.str(0)));
+    else if (!object->picture || !w->screen) core::log_printf(1, "Object %s is not in the scene.\n", or_empty(c.str(0)));
     else rotate_object_picture(*w, *object, *w->screen, c.args[1]);
     return script::kOpContinue;
   });
-  reg(world, 223, [w](OpCall& c) {  // OP_OBJECT_FADE
+  register_op(world, 223, [w](OpCall& c) {  // OP_OBJECT_FADE
     const char* name = c.own(0);
     int density = c.args[1];
     if (density < kFadeMin || density > kFadeMax) {
-      core::log_printf(1, "Fade density for %s is out of range (-500,100).\n", safe(name));
+      core::log_printf(1, "Fade density for %s is out of range (-500,100).\n", or_empty(name));
       return script::kOpContinue;
     }
     GameObject* object = named_object(*w, c, name);
     if (!object) {
-      core::log_printf(1, "Object %s was not found.\n", safe(name));
+      core::log_printf(1, "Object %s was not found.\n", or_empty(name));
       return script::kOpContinue;
     }
     SceneItem* item = object->picture;
@@ -448,14 +446,14 @@ void register_object_ops(WorldState& world) {
     if (!item && !object->animation && w->hooks.first_process_animation_sprite)
       item = w->hooks.first_process_animation_sprite(c.process);
     if (!item) {
-      core::log_printf(1, "Object %s is not in the scene.\n", safe(name));
+      core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
       return script::kOpContinue;
     }
     item->fade = density;
     if (item->drawn && w->screen) add_item_rect(*w->screen, *item, item->name);
     return script::kOpContinue;
   });
-  reg(world, 228, [](OpCall& c) {  // OP_SET_LIGHT
+  register_op(world, 228, [](OpCall& c) {  // OP_SET_LIGHT
     script::ScriptObject* object = c.process.object;
     if (!object) return script::kOpContinue;
     const script::Process& p = c.process;
@@ -469,27 +467,27 @@ void register_object_ops(WorldState& world) {
     object->light_multiplier = p.h ? p.h : 100;
     return script::kOpContinue;
   });
-  reg(world, 230, [w](OpCall& c) {  // OP_HIDE_OBJECT
+  register_op(world, 230, [w](OpCall& c) {  // OP_HIDE_OBJECT
     GameObject* object = named_object(*w, c, c.own(0));
-    if (!object) core::log_printf(1, "Object %s was not found.\n", safe(c.own(0)));
+    if (!object) core::log_printf(1, "Object %s was not found.\n", or_empty(c.own(0)));
     else if (w->screen) hide_object(*w, *w->screen, *object);
     return script::kOpContinue;
   });
-  reg(world, 185, [w](OpCall& c) {  // OP_SHOW_TEXT
+  register_op(world, 185, [w](OpCall& c) {  // OP_SHOW_TEXT
     const char* name = c.str(0);
     const char* text_name = c.str(1);
     GameObject* object = find_object(w->screen, name);
     if (!object) {
-      core::log_printf(1, "Object %s was not found in current screen.\n", safe(name));
+      core::log_printf(1, "Object %s was not found in current screen.\n", or_empty(name));
       return script::kOpContinue;
     }
     if (object->picture && object->relative_move == 0) {
-      core::log_printf(1, "Cannot set object %s as font picture.\n", safe(name));
+      core::log_printf(1, "Cannot set object %s as font picture.\n", or_empty(name));
       return script::kOpContinue;
     }
     std::vector<std::uint8_t> text;
     if (!text_name || !w->data.texts.open() || !w->data.texts.fetch(text_name, text)) {
-      core::log_printf(1, "Text %s does not exist.\n", safe(text_name));
+      core::log_printf(1, "Text %s does not exist.\n", or_empty(text_name));
       return script::kOpContinue;
     }
     text.push_back(0);
@@ -507,18 +505,18 @@ void register_object_ops(WorldState& world) {
 
 void register_screen_settings(WorldState& world) {
   WorldState* w = &world;
-  reg(world, 71, [w](OpCall& c) {  // OP_SET_SCALE
+  register_op(world, 71, [w](OpCall& c) {  // OP_SET_SCALE
     if (w->screen) {
       w->screen->scale_near = c.args[0];
       w->screen->scale_far = c.args[1];
     }
     return script::kOpContinue;
   });
-  reg(world, 72, [w](OpCall& c) {  // OP_SET_WALK_REGION
+  register_op(world, 72, [w](OpCall& c) {  // OP_SET_WALK_REGION
     if (w->screen) set_screen_region(*w, *w->screen, c.str(0));
     return script::kOpContinue;
   });
-  reg(world, 81, [w](OpCall& c) {  // OP_SET_SCREEN_REGION
+  register_op(world, 81, [w](OpCall& c) {  // OP_SET_SCREEN_REGION
     const char* screen_name = c.str(0);
     const char* region = c.str(1);
     if (w->screen && screen_name && strcasecmp(screen_name, w->screen->name) == 0) {
@@ -527,11 +525,11 @@ void register_screen_settings(WorldState& world) {
     }
     if (refuse_while_patching(*w, c)) return script::kOpContinue;
     if (!script::record_is_screen(c.state, screen_name)) {
-      core::log_printf(1, "Object %s does not exist in %s.\n", safe(screen_name), c.object_name());
+      core::log_printf(1, "Object %s does not exist in %s.\n", or_empty(screen_name), c.object_name());
       return script::kOpContinue;
     }
     if (!region_exists(*w, region)) {
-      core::log_printf(1, "Region %s does not exist in %s.\n", safe(region), c.object_name());
+      core::log_printf(1, "Region %s does not exist in %s.\n", or_empty(region), c.object_name());
       return script::kOpContinue;
     }
     set_screen_region_patch(*w, screen_name, region);
@@ -539,11 +537,11 @@ void register_screen_settings(WorldState& world) {
   });
   auto palette_file = [w](OpCall& c, char* file) {
     if (anim_detail::find_file_name(*w, c.str(0), file)) return true;
-    if (c.process.object) core::log_printf(1, "Cannot find palette name %s in object %s.\n", safe(c.str(0)), c.object_name());
-    else core::log_printf(1, "Cannot find palette name %s.\n", safe(c.str(0)));
+    if (c.process.object) core::log_printf(1, "Cannot find palette name %s in object %s.\n", or_empty(c.str(0)), c.object_name());
+    else core::log_printf(1, "Cannot find palette name %s.\n", or_empty(c.str(0)));
     return false;
   };
-  reg(world, 99, [w, palette_file](OpCall& c) {  // OP_SET_PALETTE
+  register_op(world, 99, [w, palette_file](OpCall& c) {  // OP_SET_PALETTE
     if (w->bits != 8) return script::kOpContinue;
     char file[kNameSize];
     if (!palette_file(c, file) || !w->screen || !w->hooks.read_palette) return script::kOpContinue;
@@ -553,7 +551,7 @@ void register_screen_settings(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  reg(world, 100, [w, palette_file](OpCall& c) {  // OP_LOAD_PALETTE
+  register_op(world, 100, [w, palette_file](OpCall& c) {  // OP_LOAD_PALETTE
     char file[kNameSize];
     if (!palette_file(c, file)) return script::kOpContinue;
     std::uint8_t read[kPaletteSize];
@@ -565,41 +563,41 @@ void register_screen_settings(WorldState& world) {
     if (w->hooks.send_palette_now) w->hooks.send_palette_now();
     return script::kOpContinue;
   });
-  reg(world, 101, [w](OpCall&) {  // OP_SCENE_OFF
+  register_op(world, 101, [w](OpCall&) {  // OP_SCENE_OFF
     w->scene_on = false;
     if (w->screen && w->screen->hover_label) remove_sprite(*w, *w->screen, w->screen->hover_label);
     return script::kOpContinue;
   });
-  reg(world, 104, [w](OpCall&) {  // OP_SCENE_ON
+  register_op(world, 104, [w](OpCall&) {  // OP_SCENE_ON
     w->scene_on = true;
     return script::kOpContinue;
   });
-  reg(world, 102, [w](OpCall&) {  // OP_CLEAR_SCREEN
+  register_op(world, 102, [w](OpCall&) {  // OP_CLEAR_SCREEN
     if (w->hooks.clear_screen) w->hooks.clear_screen();
     if (w->screen) add_rect(*w->screen, 0, 0, w->view_w, w->view_h, "clear screen");
     if (w->hooks.force_full_redraw) w->hooks.force_full_redraw();
     return script::kOpContinue;
   });
-  reg(world, 105, [w](OpCall& c) {  // OP_SET_DEFAULT_CURSOR
+  register_op(world, 105, [w](OpCall& c) {  // OP_SET_DEFAULT_CURSOR
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
-      core::log_printf(1, "Cannot find mouse picture name %s.\n", safe(c.str(0)));
+      core::log_printf(1, "Cannot find mouse picture name %s.\n", or_empty(c.str(0)));
       return script::kOpContinue;
     }
     if (w->screen) std::memcpy(w->screen->cursor_picture, file, kNameSize);
     if (w->hooks.set_default_cursor) w->hooks.set_default_cursor(file);
     return script::kOpContinue;
   });
-  reg(world, 148, [w](OpCall& c) {  // OP_IS_SCREEN
+  register_op(world, 148, [w](OpCall& c) {  // OP_IS_SCREEN
     const char* name = c.str(0);
     c.result = name && w->screen && strcasecmp(name, w->screen->name) == 0 ? 1 : 0;
     return script::kOpContinue;
   });
-  reg(world, 188, [w](OpCall& c) {  // OP_RESTRICT
+  register_op(world, 188, [w](OpCall& c) {  // OP_RESTRICT
     w->restricted = c.args[0] > 0;
     return script::kOpContinue;
   });
-  reg(world, 204, [w](OpCall& c) {  // OP_RAIN_PICTURE
+  register_op(world, 204, [w](OpCall& c) {  // OP_RAIN_PICTURE
     if (!w->screen) return script::kOpContinue;
     bool second = false;
     core::list_for_each<SceneItem>(&w->screen->scene, [&](SceneItem* item) {
@@ -612,14 +610,14 @@ void register_screen_settings(WorldState& world) {
     give_box_item(*w, c, kRainKind, 0, kRainDepth, "rain");
     return script::kOpContinue;
   });
-  reg(world, 240, [w](OpCall& c) {  // OP_SHADE_BOX
+  register_op(world, 240, [w](OpCall& c) {  // OP_SHADE_BOX
     GameObject* object = own_object(c);
     int volume = c.process.volume;
     int kind = volume == 100 ? kBlackBoxKind : volume > 0 && volume < 100 ? kDarkBoxKind : kCheckerKind;
     give_box_item(*w, c, kind, kind == kDarkBoxKind ? volume : 0, object ? object->depth : kDefaultObjectDepth, "shbox");
     return script::kOpContinue;
   });
-  reg(world, 215, [w](OpCall& c) {  // OP_SET_RAIN
+  register_op(world, 215, [w](OpCall& c) {  // OP_SET_RAIN
     int density = c.args[0], speed = c.args[1];
     if (speed < 0 || speed > 100) {
       core::log_printf(1, "Rain speed density change must be in (0, 100)\n");
@@ -631,11 +629,11 @@ void register_screen_settings(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  reg(world, 220, [w](OpCall& c) {  // OP_SET_SHADOW
+  register_op(world, 220, [w](OpCall& c) {  // OP_SET_SHADOW
     w->shadow_level = c.args[0];
     return script::kOpContinue;
   });
-  reg(world, 227, [w](OpCall& c) {  // OP_SCREEN_FADE
+  register_op(world, 227, [w](OpCall& c) {  // OP_SCREEN_FADE
     int density = c.args[0];
     if (density < kFadeMin || density > kFadeMax) {
       core::log_printf(1, "Screen fade density is out of range (-500,100).\n");
@@ -644,10 +642,10 @@ void register_screen_settings(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  reg(world, 236, [w](OpCall& c) {  // OP_SET_BACKGROUND_SIZE
+  register_op(world, 236, [w](OpCall& c) {  // OP_SET_BACKGROUND_SIZE
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
-      core::log_printf(1, "Cannot find picture name %s in object %s.\n", safe(c.str(0)), c.object_name());
+      core::log_printf(1, "Cannot find picture name %s in object %s.\n", or_empty(c.str(0)), c.object_name());
       c.fail = true;
       return script::kOpContinue;
     }
