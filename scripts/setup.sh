@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps imagemagick libgl1-mesa-dri
   ffmpeg vorbis-tools libjpeg-turbo-progs
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()
