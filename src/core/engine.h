@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
+#include "interaction/inventory.h"
 #include "platform/cd_audio.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -139,6 +140,8 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  interaction::InventoryState inventory;
+  std::unique_ptr<interaction::InventoryPeers> inventory_peers;
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
@@ -158,6 +161,10 @@ void open_game_data(Engine& engine);
 void start_display_parts(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
+// The inventory's wiring: peers, key, per-frame step, events 7 and 9 and the corner click.
+void wire_inventory(Engine& engine);
+bool dispatch_inventory_event(Engine& engine, const platform::QueuedEvent& event);
+void free_engine_inventory(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

@@ -58,6 +58,7 @@ void grab_screen_to_file(Engine& e) {
 
 // Hands one queued input event to its action (the frame tick's dispatch step).
 void dispatch_event(Engine& e, const platform::QueuedEvent& event) {
+  if (dispatch_inventory_event(e, event)) return;
   switch (event.type) {
     case kEventInfo:
     case kEventUse:
@@ -251,6 +252,7 @@ void open_game_data(Engine& e) {
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
   world::install_world(*e.world);
+  wire_inventory(e);
 }
 
 void start_display_parts(Engine& e) {
@@ -290,6 +292,7 @@ void close_subsystems(Engine& e) {
     world::free_sound_groups(*e.animation);
     world::stop_music(*e.animation);
   }
+  free_engine_inventory(e);
   if (e.world && e.world->screen) {
     world::free_screen(*e.world, e.world->screen);
     e.world->screen = nullptr;
