@@ -70,6 +70,12 @@ void init_inventory(InventoryState& inventory, world::WorldState& world, Invento
   h.inventory_hit = [inv](int x, int y) { return inventory_hit(*inv, x, y); };
   h.in_inventory = [inv](const char* name) { return slot_of(*inv, name) >= 0; };
   h.clear_inventory = [inv] { free_inventory(*inv, true); };
+  // Leaving a screen closes the inventory region after the mouse areas.
+  auto close_areas = h.close_mouse_areas;
+  h.close_mouse_areas = [inv, close_areas] {
+    if (close_areas) close_areas();
+    close_inventory_region(*inv, inv->world->screen);
+  };
   // Requests 10, 15 and 16 are the inventory's; the others go where they went before.
   auto previous = h.other_request;
   h.other_request = [inv, previous](int code, const script::Request& request, script::Process& process) {
