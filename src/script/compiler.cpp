@@ -214,6 +214,7 @@ class Compiler {
   std::vector<Loop> loops_;
   int labels_ = 0;
   bool in_object_ = false, in_handler_ = false;
+  bool abandoned_ = false;
 
   File& file() { return files_.back(); }
   const Token& peek(int ahead = 0) {
@@ -259,11 +260,19 @@ class Compiler {
     }
     out_.messages.push_back(m);
   }
+  // Reports the error and gives up the rest of the file, whose messages would only repeat it.
+  void abandon(const Token& at, const std::string& what) {
+    error(at, what);
+    file().pos = file().tokens.size() - 1;
+    abandoned_ = true;
+  }
   void error(const Token& at, const std::string& what) {
+    if (abandoned_) return;
     message(at, "error", what);
     ++out_.errors;
   }
   void warning(const Token& at, const std::string& what) {
+    if (abandoned_) return;
     message(at, "warning", what);
     ++out_.warnings;
   }
@@ -492,6 +501,11 @@ class Compiler {
   // ---- statements; true when the statement ends the flow
   bool statement(Lines& code) {
     const Token t = peek();
+    Nest nest(nesting_);
+    if (nesting_ > kMaxNesting) {
+      abandon(t, "statements nest too deeply");
+      return false;
+    }
     if (accept("{")) {
       bool ended = block_items(code, false);
       expect("}", "to close the block");
@@ -651,7 +665,23 @@ class Compiler {
     return e;
   }
 
-  Expr expression() { return assignment(); }
+  // Nesting is bounded so that hostile sources cannot exhaust the stack.
+  static constexpr int kMaxNesting = 200;
+  int nesting_ = 0;
+  struct Nest {
+    int& depth;
+    explicit Nest(int& d) : depth(d) { ++depth; }
+    ~Nest() { --depth; }
+  };
+
+  Expr expression() {
+    Nest nest(nesting_);
+    if (nesting_ > kMaxNesting) {
+      abandon(peek(), "expression nests too deeply");
+      return bad(peek());
+    }
+    return assignment();
+  }
 
   Expr assignment() {
     Expr left = binary(0);
@@ -741,6 +771,11 @@ class Compiler {
 
   Expr unary() {
     const Token op = peek();
+    Nest nest(nesting_);
+    if (nesting_ > kMaxNesting) {
+      abandon(op, "expression nests too deeply");
+      return bad(op);
+    }
     if (op.kind == Tok::kPunct && (op.text == "-" || op.text == "!" || op.text == "~" || op.text == "+")) {
       next();
       Expr inner = unary();

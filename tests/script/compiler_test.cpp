@@ -154,6 +154,16 @@ TEST(Compiler, ErrorsNameTheirPositionWithTheLineAndACaret) {
   }
 }
 
+TEST(Compiler, RefusesNestingDeeperThanItsBound) {
+  for (const char* unit : {"(", "-", "{ "}) {
+    std::string deep = std::string("object o { ") + (unit[0] == '{' ? "" : "a = ");
+    for (int i = 0; i < 100000; ++i) deep += unit;
+    CompileResult r = compile(deep);
+    EXPECT_EQ(r.errors, 1) << unit;
+    EXPECT_NE(joined(r).find("too deeply"), std::string::npos) << unit;
+  }
+}
+
 TEST(Compiler, ReportsEveryErrorOfAFile) {
   CompileResult r = compile("object o {\n  frob();\n  a = ;\n  walk();\n}\nscreen s { x = 1 }\n");
   EXPECT_EQ(r.errors, 4) << joined(r);
