@@ -919,6 +919,14 @@ class Compiler {
     int required = info.argc;
     while (required > 0 && (info.args[required - 1] == Arg::kOpt || info.args[required - 1] == Arg::kOwn)) --required;
     int given = static_cast<int>(positional.size());
+    // A leading "own" argument may be left out too: move_object(10, 20) moves the running object.
+    if (given == info.argc - 1 && info.argc > 1 && info.args[0] == Arg::kOwn && required == info.argc) {
+      Expr own;
+      own.kind = Kind::kInt;
+      own.value = -1;
+      positional.insert(positional.begin(), own);
+      ++given;
+    }
     if (given < required || given > info.argc) {
       error(name, "'" + lname + "' takes " +
                       (required == info.argc ? std::to_string(info.argc)
@@ -1030,6 +1038,25 @@ class Compiler {
 
 }  // namespace
 }  // namespace lang
+
+std::string list_instructions() {
+  std::string out;
+  for (int code = 0; code < kOpcodeCount; ++code) {
+    const OpInfo& info = op_info(code);
+    if (!info.name || lang::is_core_instruction(code)) continue;
+    std::string line = lang::lower(info.name + 3) + "(";
+    for (int i = 0; i < info.argc; ++i) {
+      static const char* const kKinds[] = {"int", "str", "opt", "var", "own"};
+      line += (i ? ", " : "") + std::string(kKinds[static_cast<int>(info.args[i])]);
+    }
+    line += ")";
+    bool value = info.result;
+    for (const char* n : lang::kValueOnRelease) value = value || strcasecmp(n, info.name) == 0;
+    if (value) line += " -> value";
+    out += line + "\n";
+  }
+  return out;
+}
 
 void compile_script(const std::string& text, const std::string& file_name, SourceReader& reader, CompileResult& out) {
   CompileResult result;

@@ -39,6 +39,11 @@ struct CompileResult {
 // Objects are returned only when the file has no error.
 void compile_script(const std::string& text, const std::string& file_name, SourceReader& reader, CompileResult& out);
 
+// Every instruction a source may call, one line each: "name(kind, kind...) -> value" in opcode
+// order, where a kind is int, str, var, opt (may be left out) or own (may be left out: the
+// running object).
+std::string list_instructions();
+
 // Reads and compiles `path`; a file that cannot be read is one error.
 void compile_script_file(const std::string& path, SourceReader& reader, CompileResult& out);
 

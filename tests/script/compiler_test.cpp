@@ -74,6 +74,8 @@ TEST(Compiler, WritesTheAssemblyOfEachConstruct) {
       {"my.open = my.open + 1;",
        "OP_OWN_NAME|push \"open\"|OP_OWN_NAME|push \"open\"|OP_GET_CLONE_VAR|push 1|OP_ADD|OP_SET_CLONE_VAR|OP_POP|end|"},
       {"add_object(\"lamp\");", "push \"lamp\"|OP_ADD_OBJECT|end|"},
+      {"move_object(10, 20); move_object(\"door\", 1, 2);",
+       "push -1|push 10|push 20|OP_MOVE_OBJECT|push \"door\"|push 1|push 2|OP_MOVE_OBJECT|end|"},
       {"tell(\"hello\");", "push \"hello\"|push -1|OP_TELL|end|"},
       {"n = random(6) + 1;", "push 6|OP_RANDOM|push 1|OP_ADD|set \"n\"|end|"},
       {"choice = select(\"menu\");", "push \"menu\"|push -1|OP_SELECT|set \"choice\"|end|"},

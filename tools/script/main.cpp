@@ -2,6 +2,7 @@
 //   vexa-script SRC... -o DIR      writes DIR/NAME.obj for every screen and object
 //   vexa-script --check SRC...     reports errors and warnings only
 //   vexa-script --emit-asm SRC...  prints the equivalent assembler source (with -o: DIR/NAME.vasm)
+//   vexa-script --list             every callable instruction with its argument kinds
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ constexpr const char* kHelp =
     "       vexa-script --emit-asm SRC.vs... [-o DIR]\n"
     "                                            the equivalent assembler source (vexa-asm assembles\n"
     "                                            it to the same bytes); with -o, DIR/NAME.vasm files\n"
+    "       vexa-script --list                   every instruction a source may call, with its arguments\n"
     "The records go into a game database through a vexa-adb manifest (object NAME DIR/NAME.obj), or\n"
     "the manifest names the source itself (object NAME FILE.vs). docs/script.md is the guide.\n";
 
@@ -41,7 +43,12 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
   }
-  bool check = false, emit = false;
+  bool check = false, emit = false, list = false;
+  args = vexa::tools::words_without(args, "--list", list);
+  if (list) {
+    std::fputs(vexa::script::list_instructions().c_str(), stdout);
+    return 0;
+  }
   args = vexa::tools::words_without(args, "--check", check);
   args = vexa::tools::words_without(args, "--emit-asm", emit);
   std::string out_dir;
