@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/input.h"
+#include "interaction/input.h"
 #include "script/script.h"
 #include "world/world.h"
 
@@ -79,12 +79,12 @@ struct InventoryPeers {
 // The binding nodes that replace the player's bindings while the inventory is open, and the
 // one that opens it with the inventory key.
 struct InventoryBindings {
-  platform::BindingNode click_at_mouse[2];  // the use button: click and double click
-  platform::BindingNode close_click[2];     // the other button
-  platform::BindingNode close_keys;         // inventory key and Escape
-  platform::BindingNode click_keys;         // move, use and info keys
-  platform::BindingNode grab_key;
-  platform::BindingNode open_key;           // outside the inventory: the inventory key
+  BindingNode click_at_mouse[2];  // the use button: click and double click
+  BindingNode close_click[2];     // the other button
+  BindingNode close_keys;         // inventory key and Escape
+  BindingNode click_keys;         // move, use and info keys
+  BindingNode grab_key;
+  BindingNode open_key;           // outside the inventory: the inventory key
 };
 
 struct InventoryState {
@@ -92,7 +92,7 @@ struct InventoryState {
   world::WorldState* world = nullptr;
   InventoryPeers* peers = nullptr;         // none: the neutral defaults
   InventoryPeers neutral_peers;
-  platform::InputState* input = nullptr;   // none: bindings are left alone
+  InputState* input = nullptr;   // none: bindings are left alone
   const int* key_slots = nullptr;          // key-binding slots by number
   InventoryBindings nodes;
   int enabled = 1;                         // the inventory opens while this is above 0
@@ -107,7 +107,7 @@ struct InventoryState {
   bool open = false;
   world::Screen* game_screen = nullptr;
   script::ScreenId game_screen_id = 0;
-  platform::InputTool saved_bindings;
+  InputTool saved_bindings;
   int last_slot = -1;
   char returned_name[world::kNameSize] = {};  // the object return_held put back
 
@@ -119,7 +119,7 @@ struct InventoryState {
 // Connects the inventory to the world and registers its instructions and hooks.
 void init_inventory(InventoryState& inv, world::WorldState& world, InventoryPeers* peers);
 // Binds the inventory key outside the inventory (posts event 7).
-void bind_inventory_key(InventoryState& inv, platform::InputState& input, const int* key_slots);
+void bind_inventory_key(InventoryState& inv, InputState& input, const int* key_slots);
 
 // Slot table
 int take(InventoryState& inv, const char* name);

@@ -62,39 +62,39 @@ int key_matches(const InventoryState& inv, int slot, int key) {
   return inv.key_slots && key != 0 && inv.key_slots[slot] == key;
 }
 
-int post_click_at_mouse(platform::InputState& in, platform::BindingNode& node) {
+int post_click_at_mouse(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  if (player_may_click(inv)) platform::post_event(in, kEventInventoryClick, in.tick_mouse_x, in.tick_mouse_y, 0);
+  if (player_may_click(inv)) post_event(in, kEventInventoryClick, in.tick_mouse_x, in.tick_mouse_y, 0);
   return 1;
 }
-int post_close(platform::InputState& in, platform::BindingNode& node) {
+int post_close(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  if (player_may_click(inv)) platform::post_event(in, kEventInventoryClick, 0, 0, 0);
+  if (player_may_click(inv)) post_event(in, kEventInventoryClick, 0, 0, 0);
   return 1;
 }
-int post_grab(platform::InputState& in, platform::BindingNode&) {
-  platform::post_event(in, platform::kEventGrab, 0, 0, in.current_key);
+int post_grab(InputState& in, BindingNode&) {
+  post_event(in, kEventGrab, 0, 0, in.current_key);
   return 1;
 }
-int post_open(platform::InputState& in, platform::BindingNode& node) {
+int post_open(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  if (player_may_click(inv)) platform::post_event(in, kEventInventory, 0, 0, 0);
+  if (player_may_click(inv)) post_event(in, kEventInventory, 0, 0, 0);
   return 1;
 }
-int is_close_key(platform::InputState& in, platform::BindingNode& node) {
+int is_close_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
   return key_matches(inv, kKeyInventory, in.current_key) || key_matches(inv, kKeyQuit, in.current_key);
 }
-int is_click_key(platform::InputState& in, platform::BindingNode& node) {
+int is_click_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
   return key_matches(inv, kKeyMove, in.current_key) || key_matches(inv, kKeyUse, in.current_key) ||
          key_matches(inv, kKeyInfo, in.current_key);
 }
-int is_grab_key(platform::InputState& in, platform::BindingNode& node) {
+int is_grab_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  return key_matches(inv, platform::kGrabKeySlot, in.current_key);
+  return key_matches(inv, kGrabKeySlot, in.current_key);
 }
-int is_inventory_key(platform::InputState& in, platform::BindingNode& node) {
+int is_inventory_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
   return key_matches(inv, kKeyInventory, in.current_key);
 }
@@ -103,8 +103,8 @@ int is_inventory_key(platform::InputState& in, platform::BindingNode& node) {
 // clicks, so that quick clicks on the grid are not lost.
 void bind_inventory(InventoryState& inv) {
   if (!inv.input) return;
-  platform::InputState& in = *inv.input;
-  platform::remove_tool(in, &inv.saved_bindings);
+  InputState& in = *inv.input;
+  remove_tool(in, &inv.saved_bindings);
   InventoryBindings& b = inv.nodes;
   const int use_button = peers(inv).left_button_is_info() ? 1 : 0;
   const int other_button = 1 - use_button;
@@ -112,24 +112,24 @@ void bind_inventory(InventoryState& inv) {
     b.click_at_mouse[i] = {nullptr, post_click_at_mouse, nullptr, nullptr, &inv, 0};
     b.close_click[i] = {nullptr, post_close, nullptr, nullptr, &inv, 0};
   }
-  platform::bind(b.click_at_mouse[0], in.mouse_roots[platform::kRootLeftClick + use_button]);
-  platform::bind(b.click_at_mouse[1], in.mouse_roots[platform::kRootLeftDouble + use_button]);
-  platform::bind(b.close_click[0], in.mouse_roots[platform::kRootLeftClick + other_button]);
-  platform::bind(b.close_click[1], in.mouse_roots[platform::kRootLeftDouble + other_button]);
+  bind(b.click_at_mouse[0], in.mouse_roots[kRootLeftClick + use_button]);
+  bind(b.click_at_mouse[1], in.mouse_roots[kRootLeftDouble + use_button]);
+  bind(b.close_click[0], in.mouse_roots[kRootLeftClick + other_button]);
+  bind(b.close_click[1], in.mouse_roots[kRootLeftDouble + other_button]);
   b.close_keys = {is_close_key, post_close, nullptr, nullptr, &inv, 0};
   b.click_keys = {is_click_key, post_click_at_mouse, nullptr, nullptr, &inv, 0};
   b.grab_key = {is_grab_key, post_grab, nullptr, nullptr, &inv, 0};
-  platform::bind(b.grab_key, in.keyboard_root);
-  platform::bind(b.click_keys, in.keyboard_root);
-  platform::bind(b.close_keys, in.keyboard_root);
+  bind(b.grab_key, in.keyboard_root);
+  bind(b.click_keys, in.keyboard_root);
+  bind(b.close_keys, in.keyboard_root);
 }
 
 void unbind_inventory(InventoryState& inv) {
   if (!inv.input) return;
-  platform::InputState& in = *inv.input;
-  for (platform::BindingNode& root : in.mouse_roots) root.child = nullptr;
+  InputState& in = *inv.input;
+  for (BindingNode& root : in.mouse_roots) root.child = nullptr;
   in.keyboard_root.child = nullptr;
-  platform::install_tool(in, &inv.saved_bindings);
+  install_tool(in, &inv.saved_bindings);
   inv.saved_bindings = {};
 }
 
@@ -341,11 +341,11 @@ void draw_inventory_counts(InventoryState& inv) {
   }
 }
 
-void bind_inventory_key(InventoryState& inv, platform::InputState& input, const int* key_slots) {
+void bind_inventory_key(InventoryState& inv, InputState& input, const int* key_slots) {
   inv.input = &input;
   inv.key_slots = key_slots;
   inv.nodes.open_key = {is_inventory_key, post_open, nullptr, nullptr, &inv, 0};
-  platform::bind(inv.nodes.open_key, input.keyboard_root);
+  bind(inv.nodes.open_key, input.keyboard_root);
 }
 
 }  // namespace vexa::interaction

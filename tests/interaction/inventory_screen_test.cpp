@@ -292,7 +292,7 @@ TEST_F(InventoryScreenTest, ScriptsUseTheInventoryInstructions) {
 }
 
 TEST_F(InventoryScreenTest, BindingsWhileOpen) {
-  platform::InputState input;
+  InputState input;
   int key_slots[core::kKeySlots] = {};
   key_slots[kKeyQuit] = 1;
   key_slots[kKeyInventory] = 23;
@@ -303,7 +303,7 @@ TEST_F(InventoryScreenTest, BindingsWhileOpen) {
     e.type = platform::EventType::KeyDown;
     e.scan_code = key;
     bool running = true;
-    platform::input_window_event(input, e, running);
+    input_window_event(input, e, running);
   };
   auto click = [&](int button, int x, int y) {
     platform::Event e;
@@ -312,20 +312,20 @@ TEST_F(InventoryScreenTest, BindingsWhileOpen) {
     e.x = x;
     e.y = y;
     bool running = true;
-    platform::input_window_event(input, e, running);
+    input_window_event(input, e, running);
   };
-  auto next = [&](platform::QueuedEvent& out) {
-    platform::QueuedEvent event;
+  auto next = [&](QueuedEvent& out) {
+    QueuedEvent event;
     bool got = false;
-    while (platform::take_event(input, event))
-      if (!got && event.type != platform::kEventKey) {
+    while (take_event(input, event))
+      if (!got && event.type != kEventKey) {
         out = event;
         got = true;
       }
     return got;
   };
   input.keyboard_installed = true;
-  platform::QueuedEvent event;
+  QueuedEvent event;
   press(23);  // the inventory key opens
   ASSERT_TRUE(next(event));
   EXPECT_EQ(event.type, kEventInventory);
