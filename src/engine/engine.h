@@ -31,6 +31,9 @@ constexpr int kCommandLineSize = 1024;
 constexpr int kTicksPerSecond = 25;
 constexpr int kScreenNameSize = 32;
 constexpr const char* kVersion = "2.295";
+// The start banner is the game's own text; the date this player was built is logged after it.
+constexpr const char* kStartBanner = "\n\nVEXA version 2.295 ( made Sep 11 2003 11:55:41 )  started\ndemo\n";
+extern const char kBuildDate[];
 
 // The split command line: the leading w and up to nine words (the text is cut in place).
 struct CommandLine {
