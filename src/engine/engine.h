@@ -157,6 +157,8 @@ void dump_frame(Engine& engine);
 void wire_subsystems(Engine& engine);
 // Opens the group archives and the data set and creates the world (start-up).
 void open_game_data(Engine& engine);
+// Creates the world over the data set, wires it and registers every world instruction.
+void create_world(Engine& engine);
 // Starts what needs the display: pixel format, sound, resources, sound groups.
 void start_display_parts(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.

@@ -237,6 +237,10 @@ void open_game_data(Engine& e) {
   storage::archives_init(e.archives, e.options);
   storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
   script::use_objects_database(*e.script, *e.data.objects);
+  create_world(e);
+}
+
+void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();
