@@ -399,6 +399,8 @@ std::vector<std::int16_t> music(double seconds) {
   return out;
 }
 
+#include "inventory_art.h"
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -423,6 +425,7 @@ int main(int argc, char** argv) {
     ok = write_ppm(path(name), door_frame(i, 10));
   }
   ok = ok && write_wav(path("chime.wav"), tone(1.2, {880, 1320, 1760}, 0.6, 3.0), 1) &&
-       write_ogg(path("wind.ogg"), wind(4.0), 2) && write_ogg(path("music.ogg"), music(16.0), 2);
+       write_ogg(path("wind.ogg"), wind(4.0), 2) && write_ogg(path("music.ogg"), music(16.0), 2) &&
+       write_inventory_art(out);
   return ok ? 0 : 1;
 }
