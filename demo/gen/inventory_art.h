@@ -1,5 +1,5 @@
 // The inventory's pictures for the demo: the inventory screen (a panel with the 7 x 5 grid of
-// cells and a close button in the top-left corner), the strip shown over the top of a screen
+// cells) and its close button for the top-left corner, the strip shown over the top of a screen
 // while the mouse is in the inventory region, and the carried things, each a keyed sprite that
 // is also its cursor. Included by demo_gen.cpp after its Canvas and writers.
 
@@ -14,8 +14,12 @@ Canvas inventory_background() {
       c.rect(x + 2, y + 2, 84, 85, {90, 75, 100});
       c.rect(x + 5, y + 5, 78, 79, row == 2 && col == 3 ? Rgb{70, 80, 110} : Rgb{55, 45, 65});
     }
-  // The close button: a red square with a cross, where a click closes the inventory.
-  c.rect(0, 0, 14, 14, {170, 40, 40});
+  return c;
+}
+
+// The close button in the inventory's top-left corner: a red square with a cross.
+Canvas close_button() {
+  Canvas c(14, 14, {170, 40, 40});
   for (int i = 2; i < 12; ++i) {
     c.set(i, i, {255, 230, 230});
     c.set(13 - i, i, {255, 230, 230});
@@ -64,7 +68,7 @@ Canvas cellar_door_sprite() {
 bool write_inventory_art(const std::string& folder) {
   auto path = [&](const char* name) { return folder + "/" + name; };
   return write_bmp(path("inventory.bmp"), inventory_background()) &&
-         write_bmp(path("inv_strip.bmp"), inventory_strip()) && write_bmp(path("key.bmp"), key_sprite()) &&
+         write_bmp(path("inv_close.bmp"), close_button()) && write_bmp(path("inv_strip.bmp"), inventory_strip()) && write_bmp(path("key.bmp"), key_sprite()) &&
          write_bmp(path("coin.bmp"), coin_sprite()) && write_bmp(path("pouch.bmp"), pouch_sprite({140, 90, 50})) &&
          write_bmp(path("purse.bmp"), pouch_sprite({90, 60, 140})) &&
          write_bmp(path("cellar_door.bmp"), cellar_door_sprite());

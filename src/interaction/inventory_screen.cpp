@@ -56,6 +56,11 @@ void put_held(InventoryState& inv, world::GameObject& carried) {
   peers(inv).hold_object(screen, *entry);
 }
 
+// Another screen is shown without being loaded: nothing of the last frame may stay.
+void redraw_whole(InventoryState& inv) {
+  if (inv.world->hooks.force_full_redraw) inv.world->hooks.force_full_redraw();
+}
+
 bool player_may_click(InventoryState& inv) { return inv.world->script && script::player_enabled(*inv.world->script); }
 
 int key_matches(const InventoryState& inv, int slot, int key) {
@@ -166,6 +171,7 @@ void open_inventory(InventoryState& inv, const char* screen_name) {
   if (inv.screen) {
     w.screen = inv.screen;
     state.current_screen = inv.screen_id;
+    redraw_whole(inv);
     peers(inv).show_default_cursor(*w.screen);
     rebuild_slots(inv, true);
   } else {
@@ -205,6 +211,7 @@ void close_inventory(InventoryState& inv) {
   }
   w.screen = inv.game_screen;
   if (w.script) w.script->current_screen = inv.game_screen_id;
+  redraw_whole(inv);
   if (w.screen) peers(inv).show_default_cursor(*w.screen);
   if (carrying && w.screen) put_held(inv, carried);
   unbind_inventory(inv);
