@@ -33,13 +33,19 @@ TEST_F(InventoryScreenTest, OpeningFreezesTheGameScreenAndClosingBringsItBack) {
   EXPECT_EQ(var("garden_ticks"), garden_ticks + 2);
   EXPECT_EQ(var("inv_ticks"), inventory_ticks);
 
-  // The second opening reuses the kept screen, with its process where it stopped.
+  // The second opening reuses the kept screen, with its process where it stopped; a screen
+  // shown without a load is drawn whole.
+  int redraws = 0;
+  world_->hooks.force_full_redraw = [&] { ++redraws; };
   Screen* kept = inv_.screen;
   ASSERT_TRUE(toggle_inventory(inv_));
   EXPECT_EQ(world_->screen, kept);
+  EXPECT_EQ(redraws, 1);
   tick();
   EXPECT_EQ(var("inv_ticks"), inventory_ticks + 1);
   toggle_inventory(inv_);
+  EXPECT_EQ(redraws, 2);
+  world_->hooks.force_full_redraw = nullptr;
 }
 
 TEST_F(InventoryScreenTest, SlotObjectsStandInTheirCells) {
