@@ -267,6 +267,22 @@ TEST_F(InventoryScreenTest, ScreenChangeWhileOpenLeavesTheGameScreen) {
   EXPECT_EQ(object_in_slot(inv_, kCentreSlot), object("key"));
 }
 
+TEST_F(InventoryScreenTest, NewGameFromTheOpenInventoryLeavesItEmptyAndShut) {
+  add_record("restarter", "OP_NEW_GAME\npush 1\nset \"after_new_game\"\nend\n");
+  go("garden");
+  take(inv_, "key");
+  ASSERT_TRUE(toggle_inventory(inv_));
+  add_object(*world_, "restarter", screen(), 1, 1);  // its code asks for a new game at once
+  EXPECT_FALSE(inv_.open);
+  EXPECT_EQ(inv_.screen, nullptr);
+  EXPECT_EQ(slots_text(), "");
+  EXPECT_STREQ(screen().name, world::kNewGameScreen);  // the game screen, renamed by the new game
+  EXPECT_EQ(var("after_new_game"), -999999);           // the inventory screen's process ended
+  ASSERT_TRUE(toggle_inventory(inv_));                 // a fresh inventory screen
+  EXPECT_EQ(inv_.discarded, nullptr);
+  EXPECT_TRUE(inv_.open);
+}
+
 TEST_F(InventoryScreenTest, ScriptsUseTheInventoryInstructions) {
   add_record("porter",
              "push \"key\"\nOP_TAKE\npush \"coin\"\nOP_TAKE\npush \"coin\"\nOP_TAKE\n"
