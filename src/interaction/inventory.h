@@ -28,6 +28,7 @@ constexpr int kGridWidth = 616, kGridHeight = 445;
 constexpr int kCellBoxWidth = 70, kCellBoxHeight = 71;
 constexpr int kSlotPictureLeft = 20, kSlotPictureTop = 27;
 constexpr int kCountLeft = 30, kCountTop = 27;
+constexpr int kCountWidth = 40, kCountHeight = 16;  // room for five digits of the built-in font
 constexpr int kSlotDepth = 10;
 constexpr int kCornerSize = 3;  // a click at x <= 3 and y <= 3 opens or closes the inventory
 
@@ -110,6 +111,7 @@ struct InventoryState {
   InputTool saved_bindings;
   int last_slot = -1;
   char returned_name[world::kNameSize] = {};  // the object return_held put back
+  int shown_counts[kInventorySlots] = {};      // counts drawn last frame (0: none)
 
   // The inventory region ("inv_region"), reset when a screen is left.
   world::Region* region = nullptr;
@@ -147,7 +149,8 @@ int slot_at(int x, int y);  // the grid cell of a view point, -1 outside the gri
 void close_inventory_for_screen_change(InventoryState& inv);
 // Events 7 and 9; true when the event was the inventory's.
 bool inventory_event(InventoryState& inv, int type, int x, int y);
-// Per frame while open: the counts of slots holding more than one.
+// Per frame while open: the counts of slots holding more than one, into the one-bit overlay;
+// a count that changed registers its rectangle.
 void draw_inventory_counts(InventoryState& inv);
 
 // Disable counter and the inventory region

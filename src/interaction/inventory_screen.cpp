@@ -168,6 +168,7 @@ void open_inventory(InventoryState& inv, const char* screen_name) {
   peers(inv).remove_cursor(*w.screen);
   bind_inventory(inv);
   inv.open = true;
+  for (int& shown : inv.shown_counts) shown = 0;  // the first frame is drawn whole
   if (inv.screen) {
     w.screen = inv.screen;
     state.current_screen = inv.screen_id;
@@ -338,13 +339,18 @@ bool inventory_event(InventoryState& inv, int type, int x, int y) {
 }
 
 void draw_inventory_counts(InventoryState& inv) {
-  if (!inv.open) return;
+  if (!inv.open || !inv.world || !inv.world->screen) return;
   for (int i = 0; i < kInventorySlots; ++i) {
-    if (!occupied(inv.slots[i]) || inv.slots[i].count <= 1) continue;
+    const int count = occupied(inv.slots[i]) && inv.slots[i].count > 1 ? inv.slots[i].count : 0;
+    const int x = (i % kInventoryColumns) * kGridWidth / kInventoryColumns + kCountLeft;
+    const int y = (i / kInventoryColumns) * kGridHeight / kInventoryRows + kCountTop;
+    if (count != inv.shown_counts[i])
+      world::add_rect(*inv.world->screen, x, y, kCountWidth, kCountHeight, "inventory count");
+    inv.shown_counts[i] = count;
+    if (count == 0) continue;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", inv.slots[i].count);
-    peers(inv).overlay_text((i % kInventoryColumns) * kGridWidth / kInventoryColumns + kCountLeft,
-                            (i / kInventoryColumns) * kGridHeight / kInventoryRows + kCountTop, text);
+    std::snprintf(text, sizeof text, "%d", count);
+    peers(inv).overlay_text(x, y, text);
   }
 }
 

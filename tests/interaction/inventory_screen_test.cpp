@@ -70,9 +70,24 @@ TEST_F(InventoryScreenTest, SlotObjectsStandInTheirCells) {
   EXPECT_EQ(inventory_hit(inv_, cell_x(34), cell_y(34)), coin);
   EXPECT_EQ(inventory_hit(inv_, 5, 5), nullptr);
 
+  auto count_rects = [&] {
+    int n = 0;
+    core::list_for_each<world::DirtyRect>(&screen().rects, [&](world::DirtyRect* r) {
+      n += std::string(r->label) == "inventory count" && r->x == 552 && r->y == 383 ? 1 : 0;
+    });
+    return n;
+  };
   draw_inventory_counts(inv_);
   ASSERT_EQ(peers_.overlay.size(), 1u);
   EXPECT_EQ(peers_.overlay[0], "558,383 2");  // 6 x 88 + 30, 4 x 89 + 27
+  EXPECT_EQ(count_rects(), 1);
+  draw_inventory_counts(inv_);  // drawn again every frame; nothing changed, no new rectangle
+  EXPECT_EQ(peers_.overlay.size(), 2u);
+  EXPECT_EQ(count_rects(), 1);
+  drop(inv_, nullptr, "coin");  // down to one: the number goes and its place is redrawn
+  draw_inventory_counts(inv_);
+  EXPECT_EQ(peers_.overlay.size(), 2u);
+  EXPECT_EQ(count_rects(), 2);
 
   // Objects in the inventory stay out of the inventory screen's patch.
   toggle_inventory(inv_);
