@@ -168,6 +168,11 @@ void save_inventory(const InventoryState& inv, std::vector<std::uint8_t>& record
 // (and an empty inventory) when the record has the wrong size.
 bool load_inventory(InventoryState& inv, const std::uint8_t* record, std::size_t size);
 
+// Saving a game: the patch of the kept inventory screen (the current screen writes its own),
+// and, when a saved game is loaded, that screen goes before the saved patches replace the game's.
+void write_inventory_screen_patch(InventoryState& inv);
+void free_inventory_screen(InventoryState& inv);
+
 // Registers the inventory instructions with the script machine.
 void register_inventory_ops(InventoryState& inv);
 

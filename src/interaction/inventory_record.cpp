@@ -6,6 +6,7 @@
 #include "core/le_bytes.h"
 #include "core/log.h"
 #include "interaction/inventory_internal.h"
+#include "world/patch.h"
 
 namespace vexa::interaction {
 
@@ -28,6 +29,22 @@ void save_inventory(const InventoryState& inv, std::vector<std::uint8_t>& record
     core::write_u32(out + kCountOffset, static_cast<std::uint32_t>(slot.count));
     core::write_u32(out + kFlagOffset, static_cast<std::uint32_t>(kOccupiedFlag));
   }
+}
+
+void write_inventory_screen_patch(InventoryState& inv) {
+  if (inv.world && inv.screen && inv.world->screen != inv.screen) world::write_screen_patch(*inv.world, *inv.screen);
+}
+
+void free_inventory_screen(InventoryState& inv) {
+  if (!inv.world) return;
+  if (inv.open) close_inventory_for_screen_change(inv);
+  discard_inventory_screen(inv);
+  // Its objects went with it: the slots make them again on the next opening.
+  for (InventorySlot& slot : inv.slots)
+    if (slot.state == kSlotLoaded) {
+      slot.state = kSlotNotLoaded;
+      slot.object = nullptr;
+    }
 }
 
 bool load_inventory(InventoryState& inv, const std::uint8_t* record, std::size_t size) {

@@ -230,6 +230,26 @@ TEST_F(InventoryScreenTest, SavedSlotsAreMadeWhenTheScreenIsNextLoaded) {
   EXPECT_EQ(object_in_slot(inv_, 17), object("key"));
 }
 
+TEST_F(InventoryScreenTest, SavingWritesTheKeptScreensPatchAndLoadingDropsTheScreen) {
+  add_plain("cushion");
+  go("garden");
+  take(inv_, "key");
+  toggle_inventory(inv_);
+  add_object(*world_, "cushion", screen(), 1, 1);  // an object of the inventory screen itself
+  toggle_inventory(inv_);
+  patch_.records.clear();
+  write_inventory_screen_patch(inv_);
+  EXPECT_EQ(entries_text(patch_of("inv")), "cushion:1");  // the key is in a slot, not in the patch
+
+  free_inventory_screen(inv_);
+  EXPECT_EQ(inv_.screen, nullptr);
+  EXPECT_EQ(slots_text(), "17:key:1");
+  EXPECT_EQ(inv_.slots[kCentreSlot].state, kSlotNotLoaded);
+  ASSERT_TRUE(toggle_inventory(inv_));
+  EXPECT_EQ(object_in_slot(inv_, kCentreSlot), object("key"));
+  EXPECT_NE(object("cushion"), nullptr);  // restored from the inventory screen's patch
+}
+
 TEST_F(InventoryScreenTest, WhatKeepsTheInventoryShut) {
   add_record("broken_inv", ".class screen\n.has_code 0\nend\n");
   go("garden");
