@@ -61,6 +61,52 @@ void fill_black(const Frame& f, const Target& t) {
 
 int effective_level(int d, int item_level) { return d + (100 - d) * item_level / 100; }
 
+constexpr int kMinLevel = -500, kMaxLevel = 100;  // the range of a screen fade
+
+// The screen's darkness after the engine's base darkness ("gamma"): gamma + (100 - gamma) x
+// fade / 100; negative values brighten.
+int screen_level(const world::WorldState& world, const world::Screen& screen) {
+  const int gamma = world.script ? std::clamp(world.script->engine.ints[script::kVarGamma], kMinLevel, kMaxLevel) : 0;
+  return effective_level(gamma, std::clamp(screen.fade_density, kMinLevel, kMaxLevel));
+}
+
+// The dirty area inside `inside` as disjoint view rectangles: bands of rows, each with the
+// merged spans of the rectangles covering it. Drawing through them touches every pixel once
+// even where dirty rectangles overlap, as a whole frame does; effects that change what lies
+// below them (darkened boxes, shades, shadows) depend on that.
+void dirty_area_in(const world::Screen& screen, const Box& inside, std::vector<Box>& out) {
+  out.clear();
+  std::vector<Box> parts;
+  core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) {
+    Box b;
+    if (intersect(inside, {r->x, r->y, r->w, r->h}, b)) parts.push_back(b);
+  });
+  if (parts.size() == 1) {
+    out = parts;
+    return;
+  }
+  std::vector<int> edges;
+  for (const Box& b : parts) {
+    edges.push_back(b.y);
+    edges.push_back(b.y + b.h);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<std::pair<int, int>> spans;
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    const int y0 = edges[k], y1 = edges[k + 1];
+    spans.clear();
+    for (const Box& b : parts)
+      if (b.y <= y0 && b.y + b.h >= y1) spans.push_back({b.x, b.x + b.w});
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 0; i < spans.size();) {
+      int x0 = spans[i].first, x1 = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
+      out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+}
+
 int source_pitch_pixels(const world::PictureDesc& p) {
   int bpp = p.depth / 8;
   return p.pitch > 0 && bpp > 0 ? p.pitch / bpp : p.width;
@@ -167,7 +213,10 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
     case kKindPacked:
       break;  // drawn once over the whole screen by the caller
     case kKindChecker:
-      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, format.depth == 8 ? 0 : 1);
+      // A black 50 % shade whose pattern follows world coordinates, so that pieces drawn in
+      // different frames or after a scroll fit together as in a whole frame.
+      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0,
+                   t.box.x + t.box.y + screen.scroll_x + screen.scroll_y);
       break;
     case kKindBwMask:
       if (pic.pixels)
@@ -398,13 +447,16 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     }
   }
 
+  // Without a display that darkens, the darkness is drawn into every pixel, so the frame is
+  // drawn whole while it lasts and once more when it changes back to none.
+  const int level = screen_level(world, screen);
   int darkness = 0;
-  if (screen.fade_density != 0 || screen.frames_shown != 0) {
-    if (!display.hardware_darkness()) {
-      darkness = std::min(screen.fade_density, 100);
-      c.force_full = true;
-    }
+  if ((level != 0 || screen.frames_shown != 0) && !display.hardware_darkness()) {
+    darkness = std::min(level, kMaxLevel);
+    c.force_full = true;
   }
+  if (darkness != c.drawn_darkness) c.force_full = true;
+  c.drawn_darkness = darkness;
   if (!optimizedraw) c.force_full = true;
   if (display.take_redraw_request()) c.force_full = true;
 
@@ -420,14 +472,16 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
 
   world::SceneItem* background = first->depth == screen.view_h ? first : nullptr;
   restore_background(c, gs, f, screen, background, effective_level(darkness, first->fade), optimizedraw);
+  if (background) background->drawn = 1;
 
   bool rain_drawn = false;
+  std::vector<Box> area;
   core::ListItem* it = background ? first->next : first;
   bool any = !(background && it == first);
   while (any) {
     auto* item = static_cast<world::SceneItem*>(it);
     if (world.scene_on || item->picture.kind == kKindText) {
-      int level = effective_level(darkness, item->fade);
+      int item_level = effective_level(darkness, item->fade);
       Box ibox = item_box(world, screen, *item);
       if (item->picture.kind == kKindPacked && !item->owner_animation) {
         if (f.bpp == 1 && item->picture.pixels) {
@@ -443,21 +497,34 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
       } else if (item->picture.kind == kKindRain && !item->owner_animation) {
         Surface whole{f.base, f.pitch, f.width, f.height};
         rain(gs.format, c.rain, whole, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y,
-             item->picture.width, item->picture.height, false, level);
+             item->picture.width, item->picture.height, false, item_level, optimizedraw ? c.origin_x : 0,
+             optimizedraw ? c.origin_y : 0);
         rain_drawn = true;
       } else {
-        for_each_piece(c, screen, optimizedraw, [&](const TorusPiece& p) {
-          Box clip;
-          if (!intersect(ibox, {p.x, p.y, p.w, p.h}, clip)) return;
-          draw_item_in(gs, world, screen, *item, target_of(f, clip, p.tx, p.ty), level);
-        });
+        // After the rain every later item covers the whole screen: the drops fell everywhere.
+        Box on_screen;
+        if (rain_drawn) {
+          area.clear();
+          if (intersect(ibox, {0, 0, screen.view_w, screen.view_h}, on_screen)) area.push_back(on_screen);
+        } else {
+          dirty_area_in(screen, ibox, area);
+        }
+        for (const Box& b : area) {
+          TorusPiece pieces[kMaxTorusSplit];
+          int n = torus_split(c.origin_x, c.origin_y, screen.view_w, screen.view_h, optimizedraw, b.x, b.y, b.w, b.h, pieces);
+          for (int i = 0; i < n; ++i)
+            draw_item_in(gs, world, screen, *item, target_of(f, {pieces[i].x, pieces[i].y, pieces[i].w, pieces[i].h}, pieces[i].tx, pieces[i].ty), item_level);
+        }
       }
       item->drawn = 1;
     }
     if (it->next == first) break;
     it = it->next;
   }
-  if (rain_drawn) c.force_full = true;  // the drops move every frame
+  if (rain_drawn) {
+    c.force_full = true;  // the drops move every frame
+    c.full_frame = true;  // and this frame changed pixels outside the dirty rectangles
+  }
 
   c.present_rects.clear();
   if (!c.full_frame)
@@ -469,7 +536,7 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
   if (screen.frames_shown < 0) --screen.frames_shown;
   screen.first_frame = 0;
   display.unlock_work_area();
-  if (display.hardware_darkness()) display.set_darkness(std::max(0, std::min(screen.fade_density, 100)));
+  if (display.hardware_darkness()) display.set_darkness(std::min(level, kMaxLevel));
 }
 
 void present_frame(Compositor& c, platform::Platform& display, world::WorldState& world) {

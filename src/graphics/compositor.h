@@ -34,6 +34,7 @@ struct Compositor {
   bool force_full = false;                 // next frame is one full-screen rectangle
   bool full_frame = false;                 // the frame just composed is presented whole
   bool composed = false;                   // a frame waits to be presented
+  int drawn_darkness = 0;                  // darkness drawn into the WorkArea by the last frame
   RainState rain;
   TintTables tint;
   std::vector<platform::Rect> present_rects;  // view rectangles of the frame just composed
