@@ -211,7 +211,16 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
 
   switch (pic.kind) {
     case kKindPacked:
-      break;  // drawn once over the whole screen by the caller
+      if (format.depth == 8 && pic.pixels) {
+        Picture packed;
+        packed.width = pic.width;
+        packed.height = pic.height;
+        packed.depth = 8;
+        packed.pixels = pic.pixels;
+        packed.kind = kKindPacked;
+        blit_packed(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, packed);
+      }
+      break;
     case kKindChecker:
       // A black 50 % shade whose pattern follows world coordinates, so that pieces drawn in
       // different frames or after a scroll fit together as in a whole frame.
@@ -483,18 +492,7 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     if (world.scene_on || item->picture.kind == kKindText) {
       int item_level = effective_level(darkness, item->fade);
       Box ibox = item_box(world, screen, *item);
-      if (item->picture.kind == kKindPacked && !item->owner_animation) {
-        if (f.bpp == 1 && item->picture.pixels) {
-          Picture packed;
-          packed.width = item->picture.width;
-          packed.height = item->picture.height;
-          packed.depth = 8;
-          packed.pixels = item->picture.pixels;
-          packed.kind = kKindPacked;
-          blit_packed(gs, f.base, f.pitch, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y, f.width,
-                      f.height, packed);
-        }
-      } else if (item->picture.kind == kKindRain && !item->owner_animation) {
+      if (item->picture.kind == kKindRain && !item->owner_animation) {
         Surface whole{f.base, f.pitch, f.width, f.height};
         rain(gs.format, c.rain, whole, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y,
              item->picture.width, item->picture.height, false, item_level, optimizedraw ? c.origin_x : 0,

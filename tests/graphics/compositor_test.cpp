@@ -120,6 +120,19 @@ std::uint8_t* make_bits(int w, int h) {
   return p;
 }
 
+// A zero-run packed 8-bit picture of w x h: every row a run of 5 transparent pixels, then
+// literal bytes.
+std::uint8_t* make_packed(int w, int h) {
+  auto* p = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(w) * h, 1));
+  std::size_t at = 0;
+  for (int y = 0; y < h; ++y) {
+    p[at++] = 5;
+    p[at++] = static_cast<std::uint8_t>(w - 5);
+    for (int x = 5; x < w; ++x) p[at++] = static_cast<std::uint8_t>(x * 3 + y);
+  }
+  return p;
+}
+
 class FrameEquality : public ScreenFixture, public ::testing::WithParamInterface<int> {};
 
 // Every draw kind and effect, sprites moving across them and over them, scrolling, fades of
@@ -129,7 +142,7 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
   const int depth = GetParam(), bpp = depth / 8;
   Scene scenes[2];
   // Items by index: 0 background, 1-3 sprites, then the effects.
-  enum { kBg, kTall, kWide, kSmall, kShade, kFill, kDark, kGrey, kBits, kMask, kDarkOver };
+  enum { kBg, kTall, kWide, kSmall, kShade, kFill, kDark, kGrey, kBits, kMask, kDarkOver, kPacked };
   for (int k = 0; k < 2; ++k) {
     Scene& s = scenes[k];
     s.world = &make_world(k == 0 ? 1 : 0, depth);
@@ -169,6 +182,8 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
     world::PictureDesc over;
     over.kind = 10, over.x = 150, over.y = 180, over.width = 130, over.height = 70, over.depth = 60;
     s.items.push_back(world::add_sprite(*s.world, screen, over, 8, nullptr, "over"));
+    world::PictureDesc packed{60, 50, 8, 540, 380, depth == 8 ? make_packed(60, 50) : nullptr, 1, nullptr, 0};
+    s.items.push_back(world::add_sprite(*s.world, screen, packed, 30, nullptr, "packed", true));
   }
   auto move = [](Scene& s, int i, int x, int y) {
     world::Screen& screen = *s.world->screen;
@@ -197,7 +212,7 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
   // their rectangles overlap on it; under the darkened box that lies over them and over the
   // others. Half way the view scrolls by an odd amount.
   const int crossed[][4] = {{203, 51, 121, 90}, {420, 300, 60, 40}, {80, 261, 200, 119}, {500, 100, 100, 100},
-                            {350, 341, 64, 32}, {0, 0, 128, 64},    {150, 180, 130, 70}};
+                            {350, 341, 64, 32}, {0, 0, 128, 64},    {150, 180, 130, 70}, {540, 380, 60, 50}};
   for (const auto& b : crossed)
     for (int k = 0; k < 4; ++k)
       steps.push_back([&, b, k](Scene& s) {
