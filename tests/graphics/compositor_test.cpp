@@ -11,6 +11,7 @@
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
 #include "platform/headless/headless_platform.h"
+#include "world/animation.h"
 #include "world/object_fade.h"
 #include "world/screen.h"
 #include "world/world.h"
@@ -140,9 +141,18 @@ class FrameEquality : public ScreenFixture, public ::testing::WithParamInterface
 // equal the frame drawn whole, tick after tick.
 TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
   const int depth = GetParam(), bpp = depth / 8;
+  // An animation showing its current frame's box: the frame itself in 8 bits, else its
+  // converted box.
+  struct Anim {
+    world::Animation a{};
+    std::vector<std::uint8_t*> owned;
+    ~Anim() {
+      for (std::uint8_t* p : owned) std::free(p);
+    }
+  } anims[2];
   Scene scenes[2];
   // Items by index: 0 background, 1-3 sprites, then the effects.
-  enum { kBg, kTall, kWide, kSmall, kShade, kFill, kDark, kGrey, kBits, kMask, kDarkOver, kPacked };
+  enum { kBg, kTall, kWide, kSmall, kShade, kFill, kDark, kGrey, kBits, kMask, kDarkOver, kPacked, kAnim };
   for (int k = 0; k < 2; ++k) {
     Scene& s = scenes[k];
     s.world = &make_world(k == 0 ? 1 : 0, depth);
@@ -184,6 +194,15 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
     s.items.push_back(world::add_sprite(*s.world, screen, over, 8, nullptr, "over"));
     world::PictureDesc packed{60, 50, 8, 540, 380, depth == 8 ? make_packed(60, 50) : nullptr, 1, nullptr, 0};
     s.items.push_back(world::add_sprite(*s.world, screen, packed, 30, nullptr, "packed", true));
+    world::Animation& a = anims[k].a;
+    a.file.box_x = 2, a.file.box_y = 3, a.file.box_width = 40, a.file.box_height = 30;
+    a.file.frame.width = 48, a.file.frame.height = 36, a.file.frame.depth = 8;
+    a.x_offset = 560, a.y_offset = 200;
+    if (depth == 8) a.file.frame.pixels = make_pixels(48, 36, 1, 11, key);
+    else a.file.converted = make_pixels(40, 30, bpp, 12, key);
+    anims[k].owned.push_back(depth == 8 ? a.file.frame.pixels : a.file.converted);
+    world::PictureDesc shown{40, 30, depth, 562, 203, nullptr, 0, nullptr, 0};
+    s.items.push_back(world::add_sprite(*s.world, screen, shown, 12, &a, "anim"));
   }
   auto move = [](Scene& s, int i, int x, int y) {
     world::Screen& screen = *s.world->screen;
@@ -212,7 +231,8 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
   // their rectangles overlap on it; under the darkened box that lies over them and over the
   // others. Half way the view scrolls by an odd amount.
   const int crossed[][4] = {{203, 51, 121, 90}, {420, 300, 60, 40}, {80, 261, 200, 119}, {500, 100, 100, 100},
-                            {350, 341, 64, 32}, {0, 0, 128, 64},    {150, 180, 130, 70}, {540, 380, 60, 50}};
+                            {350, 341, 64, 32}, {0, 0, 128, 64},    {150, 180, 130, 70}, {540, 380, 60, 50},
+                            {562, 203, 40, 30}};
   for (const auto& b : crossed)
     for (int k = 0; k < 4; ++k)
       steps.push_back([&, b, k](Scene& s) {
@@ -221,6 +241,17 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
         move(s, kWide, x + 13, y + 17);
         if (b[0] == 80 && k == 2) scroll(s, 3);
       });
+  // The animation moves under the sprites and over the effects.
+  for (int x = 540; x > 380; x -= 41)
+    steps.push_back([&, x](Scene& s) {
+      world::SceneItem* item = s.items[kAnim];
+      world::add_item_rect(*s.world->screen, *item, "old frame");
+      item->owner_animation->x_offset = x;
+      item->owner_animation->y_offset = 300 - x / 4;
+      item->picture.x = x + 2;
+      item->picture.y = 303 - x / 4;
+      world::add_item_rect(*s.world->screen, *item, "new frame");
+    });
   steps.push_back([&](Scene& s) { world::set_sprite_depth(*s.world, *s.world->screen, *s.items[kSmall], 5); });
   for (int x = 50; x < 500; x += 61) steps.push_back([&, x](Scene& s) { move(s, kSmall, x, 250 + x % 90); });
   // Fades of the background, of a sprite and of the whole screen.
