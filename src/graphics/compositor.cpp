@@ -509,9 +509,12 @@ void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
         }
         for (const Box& b : area) {
           TorusPiece pieces[kMaxTorusSplit];
-          int n = torus_split(c.origin_x, c.origin_y, screen.view_w, screen.view_h, optimizedraw, b.x, b.y, b.w, b.h, pieces);
-          for (int i = 0; i < n; ++i)
-            draw_item_in(gs, world, screen, *item, target_of(f, {pieces[i].x, pieces[i].y, pieces[i].w, pieces[i].h}, pieces[i].tx, pieces[i].ty), item_level);
+          int n = torus_split(c.origin_x, c.origin_y, screen.view_w, screen.view_h, optimizedraw, b.x, b.y, b.w, b.h,
+                              pieces);
+          for (int i = 0; i < n; ++i) {
+            const TorusPiece& p = pieces[i];
+            draw_item_in(gs, world, screen, *item, target_of(f, {p.x, p.y, p.w, p.h}, p.tx, p.ty), item_level);
+          }
         }
       }
       item->drawn = 1;
