@@ -16,6 +16,7 @@
 #include "script/script.h"
 #include "world/object_fade.h"
 #include "world/screen.h"
+#include "world/screen_draw.h"
 #include "world/world.h"
 
 using namespace vexa;
@@ -70,8 +71,8 @@ struct OneScreen {
     return world::add_sprite(*world, screen(), box, depth_key, nullptr, "box");
   }
   void frame() {
-    graphics::draw_screen(compositor, gs, display, *world);
-    graphics::present_frame(compositor, display, *world);
+    world::compose_screen(*world, compositor, gs, display);
+    world::present_screen(*world, compositor, display);
   }
   Rgb at(int x, int y) {
     std::vector<std::uint8_t> rgb;
