@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/engine_save.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "graphics/compositor.h"
@@ -139,6 +140,7 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  SaveState saves;
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
@@ -156,6 +158,8 @@ void wire_subsystems(Engine& engine);
 void open_game_data(Engine& engine);
 // Starts what needs the display: pixel format, sound, resources, sound groups.
 void start_display_parts(Engine& engine);
+// Saved games: their folder, the slot names and the save instructions (after open_game_data).
+void wire_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.

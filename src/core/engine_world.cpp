@@ -251,6 +251,7 @@ void open_game_data(Engine& e) {
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
   world::install_world(*e.world);
+  wire_saves(e);
 }
 
 void start_display_parts(Engine& e) {
@@ -286,6 +287,7 @@ void start_display_parts(Engine& e) {
 
 void close_subsystems(Engine& e) {
   platform::cd_stop(e.cd);
+  write_slot_names(e.saves);
   if (e.animation) {
     world::free_sound_groups(*e.animation);
     world::stop_music(*e.animation);
