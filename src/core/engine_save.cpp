@@ -88,6 +88,12 @@ Thumbnail shown_frame(SaveState& s) {
   return make_thumbnail(rgb, w, h);
 }
 
+void load_saved_music(SaveState& s, SaveContents& saved) {
+  if (!s.animation) return;
+  world::RecordStore store = capture_store(saved.music);
+  world::load_music(*s.animation, *s.world, store, kMusicRecord);
+}
+
 }  // namespace
 
 int save_game(SaveState& s, int slot) {
@@ -239,10 +245,10 @@ int load_game(SaveState& s, int slot) {
     vars.count = saved.var_count;
     script::rebuild_var_index(vars);
   }
-  if (s.animation) {
-    world::RecordStore store = capture_store(saved.music);
-    world::load_music(*s.animation, w, store, kMusicRecord);
-  }
+  // Music needs a screen to play on: without one (a load before any screen) it starts once
+  // the saved screen is there.
+  const bool music_first = w.screen != nullptr;
+  if (music_first) load_saved_music(s, saved);
   if (state)
     script::decode_engine_vars(*state, saved.engine_vars.data(), saved.engine_vars.size(), saved.has_engine_vars);
   inventory_of(s).load_inventory(saved.inventory.data());
@@ -255,6 +261,7 @@ int load_game(SaveState& s, int slot) {
   w.entry_mode = world::kEntryNormal;
   world::end_screen_processes(w);
   world::load_screen(w, saved.screen.screen, 0);
+  if (!music_first) load_saved_music(s, saved);
   character_of(s).place_character(saved.character);
   if (w.hooks.show_default_cursor) w.hooks.show_default_cursor();
   log_printf(2, "Game loaded from %s.\n", path.c_str());
