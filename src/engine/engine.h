@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/engine_save.h"
+#include "engine/save.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "graphics/compositor.h"

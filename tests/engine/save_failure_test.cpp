@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-namespace vexa::core::test {
+namespace vexa::engine::test {
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -157,4 +157,4 @@ TEST_F(SaveFailureTest, AReadOnlyGameFolderSavesInTheUsersDataFolder) {
 }
 
 }  // namespace
-}  // namespace vexa::core::test
+}  // namespace vexa::engine::test

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "../anim/anim_fixture.h"
+#include "../world/anim_fixture.h"
 #include "../support/files.h"
 #include "../support/temp_folder.h"
-#include "core/engine_save.h"
+#include "engine/save.h"
 #include "storage/db_file.h"
 
-namespace vexa::core::test {
+namespace vexa::engine::test {
 
 class SaveTest : public world::test::AnimTest {
  protected:
@@ -96,4 +96,4 @@ class SaveTest : public world::test::AnimTest {
   std::unique_ptr<SaveState> saves_;
 };
 
-}  // namespace vexa::core::test
+}  // namespace vexa::engine::test

@@ -6,7 +6,7 @@
 #include "core/le_bytes.h"
 #include "world/patch.h"
 
-namespace vexa::core::test {
+namespace vexa::engine::test {
 namespace {
 
 // The garden adds two objects and starts looping music on its first visit; its main code
@@ -105,7 +105,7 @@ TEST_F(SaveGameTest, SaveFileHoldsThePatchRecordsAndTheEngineRecords) {
   ASSERT_EQ(music.size(), 72u);
   EXPECT_STREQ(reinterpret_cast<const char*>(music.data()), "theme.wav");
   EXPECT_STREQ(reinterpret_cast<const char*>(music.data() + 32), "tune");
-  EXPECT_EQ(read_i32(music.data() + 64), 70);
+  EXPECT_EQ(core::read_i32(music.data() + 64), 70);
   // The current screen's patch was written first: the lamp is gone from it.
   world::ScreenPatch garden;
   std::string error;
@@ -231,7 +231,7 @@ TEST_F(SaveGameTest, RefusedFilesChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::uint8_t> broken(good.begin(), good.begin() + static_cast<long>(c.size ? c.size : good.size()));
-    if (c.write) write_u32(broken.data() + c.at, static_cast<std::uint32_t>(c.value));
+    if (c.write) core::write_u32(broken.data() + c.at, static_cast<std::uint32_t>(c.value));
     write_file("save.7", broken);
     log_.clear();
     EXPECT_EQ(load_game(*saves_, 7), 0);
@@ -268,4 +268,4 @@ TEST_F(SaveGameTest, MissingInternalNamesKeepTheirValues) {
 }
 
 }  // namespace
-}  // namespace vexa::core::test
+}  // namespace vexa::engine::test

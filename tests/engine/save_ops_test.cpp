@@ -2,9 +2,9 @@
 // the built-in font, and typed by the player through the line editor.
 #include "save_fixture.h"
 
-#include "platform/input.h"
+#include "interaction/input.h"
 
-namespace vexa::core::test {
+namespace vexa::engine::test {
 namespace {
 
 class SlotNameOps : public SaveTest {
@@ -28,11 +28,11 @@ class SlotNameOps : public SaveTest {
   void type(const std::string& keys) {
     for (char k : keys) {
       input_.key_code = static_cast<unsigned char>(k);
-      platform::tool_event(input_, platform::QueuedEvent{platform::kEventEditorKey, 0, 0, 0});
+      interaction::tool_event(input_, interaction::QueuedEvent{interaction::kEventEditorKey, 0, 0, 0});
       slot_edit_tick(*saves_);
     }
   }
-  platform::InputState input_;
+  interaction::InputState input_;
   std::string drawn_, drawn_size_;
 };
 
@@ -64,10 +64,10 @@ TEST_F(SlotNameOps, TypedNameReplacesTheSlotsName) {
   set_slot_name(*saves_, 5, "Old name");
   run_object("editor", "push 5\npush 0\nOP_EDIT_SLOT_NAME\nset \"typed\"\nhold:\nOP_YIELD\njump hold\nend\n");
   ASSERT_TRUE(input_.editor.active);
-  EXPECT_EQ(drawn_, std::string("Old name") + static_cast<char>(platform::kCaretCharacter));
+  EXPECT_EQ(drawn_, std::string("Old name") + static_cast<char>(interaction::kCaretCharacter));
   EXPECT_EQ(var("typed"), -999999);  // waits for the player
   type("Cove\b\b\bellar");  // the first key replaces the proposed name
-  EXPECT_EQ(drawn_, std::string("Cellar") + static_cast<char>(platform::kCaretCharacter));
+  EXPECT_EQ(drawn_, std::string("Cellar") + static_cast<char>(interaction::kCaretCharacter));
   type("\r");
   EXPECT_EQ(var("typed"), 1);
   EXPECT_STREQ(saves_->names[5], "Cellar");
@@ -93,4 +93,4 @@ TEST_F(SlotNameOps, TypedTextIsCutBackToTheWidth) {
 }
 
 }  // namespace
-}  // namespace vexa::core::test
+}  // namespace vexa::engine::test

@@ -4,7 +4,7 @@
 
 #include "core/le_bytes.h"
 
-namespace vexa::core::test {
+namespace vexa::engine::test {
 namespace {
 
 TEST(SaveRecords, CharacterAndScreenLayouts) {
@@ -48,10 +48,10 @@ TEST(SaveRecords, VariablesRecordAndItsCountChecks) {
   script::set_var_by_index(*vars, script::add_var(*vars, "alpha"), 7);
   std::vector<std::uint8_t> bytes = encode_variables_record(*vars);
   ASSERT_EQ(bytes.size(), 4u + 2 * 36u);
-  EXPECT_EQ(read_i32(bytes.data()), 2);
+  EXPECT_EQ(core::read_i32(bytes.data()), 2);
   // Storage order, not name order.
   EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4), "zeta");
-  EXPECT_EQ(read_i32(bytes.data() + 4 + 32), -5);
+  EXPECT_EQ(core::read_i32(bytes.data() + 4 + 32), -5);
   EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 40), "alpha");
   std::int32_t count = 0;
   EXPECT_TRUE(check_variables_record(bytes.data(), bytes.size(), count));
@@ -64,7 +64,7 @@ TEST(SaveRecords, VariablesRecordAndItsCountChecks) {
              {"bytes after the entries", 1, bytes.size()}, {"no count", 0, 3}};
   for (const auto& b : bad) {
     std::vector<std::uint8_t> broken = bytes;
-    write_u32(broken.data(), static_cast<std::uint32_t>(b.n));
+    core::write_u32(broken.data(), static_cast<std::uint32_t>(b.n));
     EXPECT_FALSE(check_variables_record(broken.data(), b.size, count)) << b.what;
   }
 }
@@ -89,7 +89,7 @@ TEST(SaveRecords, ThumbnailAndTime) {
   ASSERT_TRUE(decode_thumbnail(bytes.data(), bytes.size(), back));
   EXPECT_EQ(back.rgb, t.rgb);
   EXPECT_FALSE(decode_thumbnail(bytes.data(), bytes.size() - 1, back));
-  write_u16(bytes.data(), 0);
+  core::write_u16(bytes.data(), 0);
   EXPECT_FALSE(decode_thumbnail(bytes.data(), bytes.size(), back));
 
   bytes = encode_time_record(0x123456789LL);
@@ -106,8 +106,8 @@ TEST(SaveRecords, DatabaseImageChecks) {
   std::strcpy(records[1].name, "apple");
   std::vector<std::uint8_t> image = storage::build_db_image(records, 1);
   ASSERT_EQ(image.size(), 20u + 2 * 40u + 3u);
-  EXPECT_EQ(read_i32(image.data()), 666);
-  EXPECT_EQ(read_i32(image.data() + 16), 31);
+  EXPECT_EQ(core::read_i32(image.data()), 666);
+  EXPECT_EQ(core::read_i32(image.data() + 16), 31);
   EXPECT_STREQ(reinterpret_cast<const char*>(image.data() + 24), "apple");  // index order
   storage::DbImage read;
   std::string error;
@@ -129,7 +129,7 @@ TEST(SaveRecords, DatabaseImageChecks) {
   };
   for (const auto& b : bad) {
     std::vector<std::uint8_t> broken = image;
-    write_u32(broken.data() + b.at, static_cast<std::uint32_t>(b.value));
+    core::write_u32(broken.data() + b.at, static_cast<std::uint32_t>(b.value));
     EXPECT_FALSE(storage::read_db_image(broken.data(), b.size ? b.size : broken.size(), read, error)) << b.what;
   }
 }
@@ -198,4 +198,4 @@ TEST_F(SlotNames, ABrokenFileKeepsWhatItHoldsWhole) {
 }
 
 }  // namespace
-}  // namespace vexa::core::test
+}  // namespace vexa::engine::test

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/engine_save.h"
+#include "engine/save.h"
 #include "core/log.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -31,12 +31,12 @@ void read_slot_names(SaveState& saves) {
   const std::string path = names_path(saves);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !read_whole_file(path, bytes, kNamesFileSize * 4, error)) {
-    if (!error.empty() && ::stat(path.c_str(), &st) == 0) log_printf(1, "Slot names: %s; every slot is free.\n", error.c_str());
+    if (!error.empty() && ::stat(path.c_str(), &st) == 0) core::log_printf(1, "Slot names: %s; every slot is free.\n", error.c_str());
     for (auto& entry : saves.names) free_slot(entry);
     return;
   }
   if (bytes.size() != kNamesFileSize)
-    log_printf(1, "Slot names: %s holds %zu bytes instead of %zu; the slots it does not hold whole are free.\n",
+    core::log_printf(1, "Slot names: %s holds %zu bytes instead of %zu; the slots it does not hold whole are free.\n",
                path.c_str(), bytes.size(), kNamesFileSize);
   for (int i = 0; i < kSaveSlots; ++i) {
     char* entry = saves.names[i];
@@ -59,7 +59,7 @@ bool write_slot_names(SaveState& saves) {
   }
   std::string error;
   if (!replace_file(names_path(saves), bytes.data(), bytes.size(), error)) {
-    log_printf(1, "Cannot write the slot names: %s.\n", error.c_str());
+    core::log_printf(1, "Cannot write the slot names: %s.\n", error.c_str());
     return false;
   }
   return true;
@@ -89,4 +89,4 @@ const char* slot_name(SaveState& saves, int slot, int mode) {
   return kEmptySlotText;
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

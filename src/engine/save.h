@@ -17,10 +17,12 @@
 
 namespace vexa::platform {
 struct Platform;
+}
+namespace vexa::interaction {
 struct InputState;
 }
 
-namespace vexa::core {
+namespace vexa::engine {
 
 constexpr std::int32_t kSaveVersion = 2;
 constexpr int kSaveSlots = 99;
@@ -141,7 +143,7 @@ struct SaveState {
   SaveInventoryPort* inventory = nullptr;  // none: `kept_inventory`
   KeptCharacter kept_character;
   KeptInventory kept_inventory;
-  platform::InputState* input = nullptr;   // the line editor for slot names; may be none
+  interaction::InputState* input = nullptr;   // the line editor for slot names; may be none
   std::int64_t fixed_time = 0;  // not 0: the saving time to store (tests)
   // The slot name being typed: its slot, the width it must fit, the waiting process.
   struct Edit {
@@ -200,4 +202,4 @@ void register_save_ops(SaveState& saves);
 // stores the name and hands the result to the waiting process.
 void slot_edit_tick(SaveState& saves);
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -1,7 +1,7 @@
 // Saving the game into "save.N" (every record of patch.adb and the engine's records) and
 // loading it back: the file is checked whole before anything changes, and patch.adb is
 // replaced in one rename, never left half copied.
-#include "core/engine_save.h"
+#include "engine/save.h"
 
 #include <ctime>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "world/patch.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -73,7 +73,7 @@ bool collect_patch(storage::DbFile& patch, std::vector<storage::ImageRecord>& re
     std::memcpy(r.name, slot.name, sizeof r.name);
     r.name[storage::kNameLength] = '\0';
     if (!storage::db_read_record(patch, r.name, r.bytes)) {
-      log_printf(1, "Cannot save game: record %s of %s cannot be read.\n", r.name, patch.path.c_str());
+      core::log_printf(1, "Cannot save game: record %s of %s cannot be read.\n", r.name, patch.path.c_str());
       return false;
     }
     records.push_back(std::move(r));
@@ -101,16 +101,16 @@ int save_game(SaveState& s, int slot) {
   world::WorldState& w = *s.world;
   if (object_held(w)) return 0;
   if (slot < 0 || slot >= kSaveSlots) {
-    log_printf(1, "Cannot save game: slot %d is not one of 0..%d.\n", slot, kSaveSlots - 1);
+    core::log_printf(1, "Cannot save game: slot %d is not one of 0..%d.\n", slot, kSaveSlots - 1);
     return 0;
   }
   if (!s.data->patch) {
-    log_printf(1, "Cannot save game: %s is not open.\n", storage::kPatchFileName);
+    core::log_printf(1, "Cannot save game: %s is not open.\n", storage::kPatchFileName);
     return 0;
   }
   leave_fresh_screens(w);
   if (!w.screen) {
-    log_printf(1, "Cannot save game: there is no screen.\n");
+    core::log_printf(1, "Cannot save game: there is no screen.\n");
     return 0;
   }
   inventory_of(s).write_second_screen_patch();
@@ -122,7 +122,7 @@ int save_game(SaveState& s, int slot) {
   records.reserve(patch.count + std::size(kEngineRecords));
   if (!collect_patch(patch, records)) return 0;
   std::vector<std::uint8_t> version(4);
-  write_u32(version.data(), kSaveVersion);
+  core::write_u32(version.data(), kSaveVersion);
   add_record(records, kVersionRecord, std::move(version));
   add_record(records, kCharacterRecord, encode_character_record(character_of(s).save_character()));
   ScreenRecord screen;
@@ -147,10 +147,10 @@ int save_game(SaveState& s, int slot) {
   const std::vector<std::uint8_t> image = storage::build_db_image(std::move(records), patch.plain);
   std::string error;
   if (!replace_file(save_path(s, slot), image.data(), image.size(), error)) {
-    log_printf(1, "Cannot save game into slot %d: %s; the old save is kept.\n", slot, error.c_str());
+    core::log_printf(1, "Cannot save game into slot %d: %s; the old save is kept.\n", slot, error.c_str());
     return 0;
   }
-  log_printf(2, "Game saved into %s.\n", save_path(s, slot).c_str());
+  core::log_printf(2, "Game saved into %s.\n", save_path(s, slot).c_str());
   write_slot_names(s);
   return 1;
 }
@@ -162,7 +162,7 @@ bool read_save_contents(std::vector<std::uint8_t> bytes, SaveContents& out, std:
   const std::uint8_t* base = out.bytes.data();
   auto record = [&](const char* name) { return storage::find_image_slot(out.image, name); };
   const storage::ImageSlot* version = record(kVersionRecord);
-  if (!version || version->length != 4 || read_i32(base + version->offset) != kSaveVersion) {
+  if (!version || version->length != 4 || core::read_i32(base + version->offset) != kSaveVersion) {
     error = kOlderVersionMessage;
     return false;
   }
@@ -208,20 +208,20 @@ int load_game(SaveState& s, int slot) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!read_whole_file(path, bytes, kMaxSaveFileSize, error)) {
-    log_printf(2, "Cannot load game: %s.\n", error.c_str());
+    core::log_printf(2, "Cannot load game: %s.\n", error.c_str());
     return 0;
   }
   SaveContents saved;
   if (!read_save_contents(std::move(bytes), saved, error)) {
-    if (error == kOlderVersionMessage) log_printf(1, "%s\n", kOlderVersionMessage);
-    else log_printf(1, "Saved game %s is refused: %s.\n", path.c_str(), error.c_str());
+    if (error == kOlderVersionMessage) core::log_printf(1, "%s\n", kOlderVersionMessage);
+    else core::log_printf(1, "Saved game %s is refused: %s.\n", path.c_str(), error.c_str());
     return 0;
   }
   // The new patch database is in place, complete, before the running game is touched.
   const std::string& patch_path = s.data->patch_path;
   if (!replace_file(patch_path, saved.bytes.data(), saved.bytes.size(), error)) {
-    log_printf(1, "Cannot copy to file %s\n", patch_path.c_str());
-    log_printf(1, "Saved game %s is not loaded: %s.\n", path.c_str(), error.c_str());
+    core::log_printf(1, "Cannot copy to file %s\n", patch_path.c_str());
+    core::log_printf(1, "Saved game %s is not loaded: %s.\n", path.c_str(), error.c_str());
     return 0;
   }
   script::ScriptState* state = w.script;
@@ -230,7 +230,7 @@ int load_game(SaveState& s, int slot) {
   inventory_of(s).free_second_screen();
   if (s.data->patch) storage::db_close_discard(s.data->patch);
   s.data->patch = storage::db_open(patch_path.c_str(), storage::kPatchGrowth, 0);
-  if (!s.data->patch) fatal_error("Cannot copy to file %s\n", patch_path.c_str());
+  if (!s.data->patch) core::fatal_error("Cannot copy to file %s\n", patch_path.c_str());
 
   character_of(s).load_character(saved.character);
   std::memcpy(w.palette, saved.screen.palette, world::kPaletteSize);
@@ -240,7 +240,7 @@ int load_game(SaveState& s, int slot) {
     for (std::int32_t i = 0; i < saved.var_count; ++i) {
       const std::uint8_t* p = saved.vars + static_cast<std::size_t>(i) * kVarRecordEntrySize;
       std::memcpy(vars.entries[i].name, p, world::kNameSize);
-      vars.entries[i].value = read_i32(p + world::kNameSize);
+      vars.entries[i].value = core::read_i32(p + world::kNameSize);
     }
     vars.count = saved.var_count;
     script::rebuild_var_index(vars);
@@ -264,8 +264,8 @@ int load_game(SaveState& s, int slot) {
   if (!music_first) load_saved_music(s, saved);
   character_of(s).place_character(saved.character);
   if (w.hooks.show_default_cursor) w.hooks.show_default_cursor();
-  log_printf(2, "Game loaded from %s.\n", path.c_str());
+  core::log_printf(2, "Game loaded from %s.\n", path.c_str());
   return 1;
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

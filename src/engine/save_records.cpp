@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine_save.h"
+#include "engine/save.h"
 #include "core/le_bytes.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> encode_character_record(const CharacterRecord& r) {
   put_name(out.data() + kNameSize, r.file);
   put_name(out.data() + 2 * kNameSize, r.name);
   const std::int16_t values[] = {r.x, r.y, r.direction, r.shown, r.enabled};
-  for (int i = 0; i < 5; ++i) write_u16(out.data() + 3 * kNameSize + 2 * i, static_cast<std::uint16_t>(values[i]));
+  for (int i = 0; i < 5; ++i) core::write_u16(out.data() + 3 * kNameSize + 2 * i, static_cast<std::uint16_t>(values[i]));
   return out;
 }
 
@@ -37,7 +37,7 @@ bool decode_character_record(const std::uint8_t* data, std::size_t size, Charact
   get_name(out.file, data + kNameSize);
   get_name(out.name, data + 2 * kNameSize);
   std::int16_t* values[] = {&out.x, &out.y, &out.direction, &out.shown, &out.enabled};
-  for (int i = 0; i < 5; ++i) *values[i] = read_i16(data + 3 * kNameSize + 2 * i);
+  for (int i = 0; i < 5; ++i) *values[i] = core::read_i16(data + 3 * kNameSize + 2 * i);
   return true;
 }
 
@@ -58,18 +58,18 @@ bool decode_screen_record(const std::uint8_t* data, std::size_t size, ScreenReco
 std::vector<std::uint8_t> encode_variables_record(const script::VarTable& vars) {
   const std::int32_t n = std::clamp(vars.count, 0, script::kMaxVars);
   std::vector<std::uint8_t> out(4 + static_cast<std::size_t>(n) * kVarRecordEntrySize, 0);
-  write_u32(out.data(), static_cast<std::uint32_t>(n));
+  core::write_u32(out.data(), static_cast<std::uint32_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     std::uint8_t* p = out.data() + 4 + static_cast<std::size_t>(i) * kVarRecordEntrySize;
     put_name(p, vars.entries[i].name);
-    write_u32(p + kNameSize, static_cast<std::uint32_t>(vars.entries[i].value));
+    core::write_u32(p + kNameSize, static_cast<std::uint32_t>(vars.entries[i].value));
   }
   return out;
 }
 
 bool check_variables_record(const std::uint8_t* data, std::size_t size, std::int32_t& count) {
   if (size < 4) return false;
-  const std::int32_t n = read_i32(data);
+  const std::int32_t n = core::read_i32(data);
   if (n < 0 || (size - 4) / kVarRecordEntrySize != static_cast<std::size_t>(n) || (size - 4) % kVarRecordEntrySize)
     return false;
   count = std::min(n, script::kMaxVars);
@@ -78,15 +78,15 @@ bool check_variables_record(const std::uint8_t* data, std::size_t size, std::int
 
 std::vector<std::uint8_t> encode_thumbnail(const Thumbnail& t) {
   std::vector<std::uint8_t> out(4 + t.rgb.size());
-  write_u16(out.data(), static_cast<std::uint16_t>(t.width));
-  write_u16(out.data() + 2, static_cast<std::uint16_t>(t.height));
+  core::write_u16(out.data(), static_cast<std::uint16_t>(t.width));
+  core::write_u16(out.data() + 2, static_cast<std::uint16_t>(t.height));
   if (!t.rgb.empty()) std::memcpy(out.data() + 4, t.rgb.data(), t.rgb.size());
   return out;
 }
 
 bool decode_thumbnail(const std::uint8_t* data, std::size_t size, Thumbnail& out) {
   if (size < 4) return false;
-  const int w = read_i16(data), h = read_i16(data + 2);
+  const int w = core::read_i16(data), h = core::read_i16(data + 2);
   if (w <= 0 || h <= 0 || w > kThumbnailWidth || h > kThumbnailHeight ||
       size != 4 + static_cast<std::size_t>(w) * h * 3)
     return false;
@@ -126,15 +126,15 @@ Thumbnail make_thumbnail(const std::vector<std::uint8_t>& rgb, int width, int he
 std::vector<std::uint8_t> encode_time_record(std::int64_t seconds) {
   std::vector<std::uint8_t> out(kTimeRecordSize);
   const auto u = static_cast<std::uint64_t>(seconds);
-  write_u32(out.data(), static_cast<std::uint32_t>(u));
-  write_u32(out.data() + 4, static_cast<std::uint32_t>(u >> 32));
+  core::write_u32(out.data(), static_cast<std::uint32_t>(u));
+  core::write_u32(out.data() + 4, static_cast<std::uint32_t>(u >> 32));
   return out;
 }
 
 bool decode_time_record(const std::uint8_t* data, std::size_t size, std::int64_t& seconds) {
   if (size != kTimeRecordSize) return false;
-  seconds = static_cast<std::int64_t>(read_u32(data) | (static_cast<std::uint64_t>(read_u32(data + 4)) << 32));
+  seconds = static_cast<std::int64_t>(core::read_u32(data) | (static_cast<std::uint64_t>(core::read_u32(data + 4)) << 32));
   return true;
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/engine_save.h"
+#include "engine/save.h"
 #include "core/log.h"
-#include "platform/input.h"
+#include "interaction/input.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -80,8 +80,8 @@ void register_save_ops(SaveState& s) {
       return script::kOpContinue;
     }
     const char* proposed = slot_name(*saves, slot, 0);
-    std::snprintf(platform::text_buffer(*saves->input), kSlotNameSize, "%s", proposed ? proposed : "");
-    platform::start_text_input(*saves->input);
+    std::snprintf(interaction::text_buffer(*saves->input), kSlotNameSize, "%s", proposed ? proposed : "");
+    interaction::start_text_input(*saves->input);
     saves->edit = {true, slot, c.args[1], static_cast<int>(&c.process - c.state.processes), c.process.object};
     c.process.state = script::PS_PASSIVE;
     slot_edit_tick(*saves);
@@ -93,16 +93,16 @@ void register_save_ops(SaveState& s) {
 void slot_edit_tick(SaveState& s) {
   if (!s.edit.active || !s.input) return;
   world::GameObject* object = edited_object(s);
-  platform::LineEditor& editor = s.input->editor;
+  interaction::LineEditor& editor = s.input->editor;
   if (!object) {  // the process went with its screen: the typing has nobody to report to
     s.edit.active = false;
     return;
   }
   if (editor.active) {
-    while (editor.length > kSlotNameLength) platform::delete_last_char(*s.input);
+    while (editor.length > kSlotNameLength) interaction::delete_last_char(*s.input);
     show_text(s, *object, editor.text);
     while (s.edit.width > 0 && editor.length > 0 && shown_width(*object, editor.text) > s.edit.width) {
-      platform::delete_last_char(*s.input);
+      interaction::delete_last_char(*s.input);
       show_text(s, *object, editor.text);
     }
     return;
@@ -119,4 +119,4 @@ void slot_edit_tick(SaveState& s) {
   script::run_process(state, s.edit.process);
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

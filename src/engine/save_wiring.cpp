@@ -1,9 +1,9 @@
 // Connects saved games to the running engine: where saves live, the slot names read at
 // start-up and written at shutdown, the save instructions and the slot-name editor's tick.
-#include "core/engine.h"
-#include "core/engine_save.h"
+#include "engine/engine.h"
+#include "engine/save.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 constexpr int kOpSaveGame = 154;
@@ -40,4 +40,4 @@ void wire_saves(Engine& e) {
   };
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/engine_save.h"
+#include "engine/save.h"
 #include "core/log.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -63,7 +63,7 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
 std::string choose_save_folder(const std::string& game_folder) {
   std::string game = with_slash(game_folder);
   if (folder_writable(game)) {
-    log_printf(1, "Saved games are kept in %s.\n", game.empty() ? "the game folder" : game.c_str());
+    core::log_printf(1, "Saved games are kept in %s.\n", game.empty() ? "the game folder" : game.c_str());
     return game;
   }
   char real[PATH_MAX];
@@ -78,10 +78,10 @@ std::string choose_save_folder(const std::string& game_folder) {
   else if (home && home[0]) base = std::string(home) + "/.local/share";
   std::string folder = base.empty() ? std::string() : with_slash(base) + "vexa/" + name + "/";
   if (folder.empty() || !make_folders(folder.substr(0, folder.size() - 1))) {
-    log_printf(1, "The game folder is not writable and no user data folder can be made; saving will fail.\n");
+    core::log_printf(1, "The game folder is not writable and no user data folder can be made; saving will fail.\n");
     return game;
   }
-  log_printf(1, "The game folder is not writable; saved games are kept in %s.\n", folder.c_str());
+  core::log_printf(1, "The game folder is not writable; saved games are kept in %s.\n", folder.c_str());
   return folder;
 }
 
@@ -151,4 +151,4 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out, st
   return ok;
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine
