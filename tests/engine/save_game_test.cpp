@@ -4,6 +4,7 @@
 #include "save_fixture.h"
 
 #include "core/le_bytes.h"
+#include "fake_platform.h"
 #include "world/patch.h"
 
 namespace vexa::engine::test {
@@ -188,6 +189,37 @@ TEST_F(SaveGameTest, HeldObjectStopsSavingAndLoading) {
   EXPECT_EQ(save_game(*saves_, 2), 0);
   EXPECT_EQ(load_game(*saves_, 1), 0);
   EXPECT_FALSE(exists("save.2"));
+}
+
+// A display whose shown frame is a grey ramp from left to right.
+struct ShownFrame : vexa::test::FakePlatform {
+  bool read_frame(std::vector<std::uint8_t>& rgb, int& w, int& h) override {
+    w = 320;
+    h = 240;
+    rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
+    for (int i = 0; i < w * h * 3; ++i) rgb[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i / 3) % w * 255 / (w - 1));
+    return true;
+  }
+};
+
+TEST_F(SaveGameTest, ThumbnailOfTheShownFrameIsStoredAndIgnoredByTheLoader) {
+  ShownFrame display;
+  saves_->platform = &display;
+  play();
+  const std::string saved = state_text();
+  ASSERT_EQ(save_game(*saves_, 2), 1);
+  std::vector<std::uint8_t> bytes;
+  storage::DbImage image = image_of("save.2", bytes);
+  std::vector<std::uint8_t> picture = record(bytes, image, "__vexa_p");
+  Thumbnail thumbnail;
+  ASSERT_TRUE(decode_thumbnail(picture.data(), picture.size(), thumbnail));
+  EXPECT_EQ(thumbnail.width, 160);
+  EXPECT_EQ(thumbnail.height, 120);
+  EXPECT_LT(thumbnail.rgb[0], 3);
+  EXPECT_GT(thumbnail.rgb[159 * 3], 252);
+  restart();
+  ASSERT_EQ(load_game(*saves_, 2), 1);
+  EXPECT_EQ(state_text(), saved);
 }
 
 // Broken save files are refused whole: the game, patch.adb and the file stay as they were.
