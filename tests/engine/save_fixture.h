@@ -90,7 +90,7 @@ class SaveTest : public world::test::AnimTest {
     return out;
   }
 
-  static constexpr std::int64_t kSavedAt = 1798675200;  // 2027-01-01 00:00 UTC
+  static constexpr std::int64_t kSavedAt = 1798761600;  // 2027-01-01 00:00 UTC
   test_support::TempFolder folder_{"vexa_save"};
   storage::DataSet data_;
   std::unique_ptr<SaveState> saves_;
