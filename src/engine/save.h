@@ -16,7 +16,7 @@
 #include "world/world.h"
 
 namespace vexa::platform {
-struct Platform;
+class Platform;
 }
 namespace vexa::interaction {
 struct InputState;
