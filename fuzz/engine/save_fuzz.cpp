@@ -14,6 +14,7 @@
 #include "engine/save.h"
 #include "script/assembler.h"
 #include "storage/db_file.h"
+#include "world/world_data.h"
 
 namespace {
 
@@ -60,14 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   set.patch_path = game.folder + storage::kPatchFileName;
   set.patch = storage::db_create(set.patch_path.c_str(), storage::kPatchCapacity, storage::kPatchGrowth, 0, false);
   if (!set.patch) return 0;
-  storage::DataSet* d = &set;
-  world->data.patch.fetch = [d](const char* name, std::vector<std::uint8_t>& out) {
-    return d->patch && storage::db_read_record(*d->patch, name, out);
-  };
-  world->data.patch.store = [d](const char* name, const std::vector<std::uint8_t>& record) {
-    return d->patch && storage::db_write(*d->patch, name, record.data(), static_cast<std::int32_t>(record.size())) >= 0;
-  };
-  world->data.patch.remove = [d](const char* name) { return d->patch && storage::db_delete(*d->patch, name) == 1; };
+  world::connect_data_set(*world, set);
   world::install_world(*world);
   world::AnimationState animation;
   engine::SaveState saves;

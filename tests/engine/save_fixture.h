@@ -14,6 +14,7 @@
 #include "../support/temp_folder.h"
 #include "engine/save.h"
 #include "storage/db_file.h"
+#include "world/world_data.h"
 
 namespace vexa::engine::test {
 
@@ -31,14 +32,10 @@ class SaveTest : public world::test::AnimTest {
     AnimTest::SetUp();
     data_.patch_path = folder_.file(storage::kPatchFileName);
     data_.patch = storage::db_create(data_.patch_path.c_str(), storage::kPatchCapacity, storage::kPatchGrowth, 0);
-    storage::DataSet* d = &data_;
-    world_->data.patch.fetch = [d](const char* name, std::vector<std::uint8_t>& out) {
-      return d->patch && storage::db_read_record(*d->patch, name, out);
-    };
-    world_->data.patch.store = [d](const char* name, const std::vector<std::uint8_t>& record) {
-      return d->patch && storage::db_write(*d->patch, name, record.data(), static_cast<std::int32_t>(record.size())) >= 0;
-    };
-    world_->data.patch.remove = [d](const char* name) { return d->patch && storage::db_delete(*d->patch, name) == 1; };
+    world::connect_data_set(*world_, data_);  // patch.adb; the rest stays in memory
+    world_->data.texts = texts_.store();
+    world_->data.fnames = fnames_.store();
+    world_->data.regions = regions_.store();
     saves_ = std::make_unique<SaveState>();
     saves_->world = world_.get();
     saves_->animation = &anim_;
