@@ -163,8 +163,9 @@ void open_game_data(Engine& engine);
 void create_world(Engine& engine);
 // Starts what needs the display: pixel format, sound, resources, sound groups.
 void start_display_parts(Engine& engine);
-// Saved games: their folder, the slot names and the save instructions (after open_game_data).
+// Saved games: the save instructions (with the world), then their folder and the slot names.
 void wire_saves(Engine& engine);
+void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.

@@ -238,6 +238,7 @@ void open_game_data(Engine& e) {
   storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
   script::use_objects_database(*e.script, *e.data.objects);
   create_world(e);
+  open_saves(e);
 }
 
 void create_world(Engine& e) {

@@ -1,5 +1,5 @@
-// Connects saved games to the running engine: where saves live, the slot names read at
-// start-up and written at shutdown, the save instructions and the slot-name editor's tick.
+// Connects saved games to the running engine: the save instructions and the slot-name
+// editor's tick, and at start-up where saves live and the slot names (written at shutdown).
 #include "engine/engine.h"
 #include "engine/save.h"
 
@@ -17,8 +17,6 @@ void wire_saves(Engine& e) {
   s.platform = e.platform.get();
   s.input = &e.input;
   s.charset = e.options.charset;
-  s.folder = choose_save_folder(std::string());  // the game folder is the current one
-  read_slot_names(s);
   register_save_ops(s);
   // The frame tick keeps its own pending screen: it follows the world's after a save or a load.
   script::register_world_op(*e.script, kOpSaveGame, [&e](script::OpCall& c) {
@@ -38,6 +36,11 @@ void wire_saves(Engine& e) {
     if (tool_tick) tool_tick();
     slot_edit_tick(e.saves);
   };
+}
+
+void open_saves(Engine& e) {
+  e.saves.folder = choose_save_folder(std::string());  // the game folder is the current one
+  read_slot_names(e.saves);
 }
 
 }  // namespace vexa::engine
