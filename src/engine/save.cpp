@@ -217,6 +217,12 @@ int load_game(SaveState& s, int slot) {
     else core::log_printf(1, "Saved game %s is refused: %s.\n", path.c_str(), error.c_str());
     return 0;
   }
+  script::ScriptState* state = w.script;
+  if (state && !script::record_is_screen(*state, saved.screen.screen)) {
+    core::log_printf(1, "Saved game %s is refused: its screen %s is not in this game.\n", path.c_str(),
+                     saved.screen.screen);
+    return 0;
+  }
   // The new patch database is in place, complete, before the running game is touched.
   const std::string& patch_path = s.data->patch_path;
   if (!replace_file(patch_path, saved.bytes.data(), saved.bytes.size(), error)) {
@@ -224,7 +230,6 @@ int load_game(SaveState& s, int slot) {
     core::log_printf(1, "Saved game %s is not loaded: %s.\n", path.c_str(), error.c_str());
     return 0;
   }
-  script::ScriptState* state = w.script;
   const char* done = state ? script::get_engine_string(*state, "done_resources") : nullptr;
   if (done && done[0] && w.screen) world::add_object(w, done, *w.screen, 1, 1);
   inventory_of(s).free_second_screen();

@@ -255,6 +255,7 @@ TEST_F(SaveGameTest, RefusedFilesChangeNothing) {
       {"wrong inventory record size", 0, slot_field("__vexa_i", 36), 1399, true, "__vexa_i has a wrong size"},
       {"record past the end", 0, slot_field("garden", 36), 0x7fffff00, true, "lies outside the file"},
       {"record count past the end", 0, 12, 0x7fffffff, true, "index runs past the end"},
+      {"unknown screen", 0, at("__vexa_s"), 0x656e6f6e, true, "its screen noneen is not in this game"},
   };
   script::set_var_by_index(script_->vars, script::find_var(script_->vars, "gold"), 5);
   tick();

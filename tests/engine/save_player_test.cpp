@@ -66,6 +66,8 @@ TEST(SavePlayer, SavesLoadsAndGoesOnFromTheLoadedGame) {
   EXPECT_EQ(saved_phase(game.path / "save.0"), 1);
   EXPECT_EQ(saved_phase(game.path / "save.1"), 3);
   EXPECT_EQ(fs::file_size(game.path / "savnames.txt"), 99u * 51u);
+  // The picture of the shown frame went with the save.
+  EXPECT_EQ(test_support::run_program(build + "/vexa-save", {"thumb", game.file("save.1"), game.file("t.png")}), 0);
 }
 
 }  // namespace
