@@ -1,6 +1,6 @@
 // Connects the inventory to the running engine: what it needs of the cursor, the character,
-// texts and the overlay, its key, its per-frame step, its events, and closing it before a
-// screen change and at shutdown.
+// texts and the overlay, its part of saved games, its key, its per-frame step, its events, and
+// closing it before a screen change and at shutdown.
 #include "engine/engine.h"
 #include "graphics/bw_overlay.h"
 #include "interaction/inventory.h"
@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kEventInfo = 3, kEventUse = 4, kEventMove = 17;
 
-// The inventory's peers as the engine has them today; the cursor's hold and the user actions
-// join here as those parts land.
-struct EngineInventoryPeers : interaction::InventoryPeers {
+// The inventory's peers as the engine has them today (the cursor's hold and the user actions
+// join here as those parts land), and the inventory's part of saved games.
+struct EngineInventoryPeers : interaction::InventoryPeers, SaveInventoryPort {
   explicit EngineInventoryPeers(Engine& engine) : e(engine) {}
   world::WorldHooks& hooks() { return e.world->hooks; }
   world::GameObject* held_object() override { return hooks().held_object ? hooks().held_object() : nullptr; }
@@ -26,6 +26,17 @@ struct EngineInventoryPeers : interaction::InventoryPeers {
     if (e.graphics.bw_work_area.empty()) return;
     graphics::bw_text(e.graphics.bw_work_area.data(), x, y, text, e.graphics.bw_width, e.graphics.bw_height);
   }
+
+  std::vector<std::uint8_t> save_inventory() override {
+    std::vector<std::uint8_t> record;
+    interaction::save_inventory(e.inventory, record);
+    return record;
+  }
+  void load_inventory(const std::uint8_t* record) override {
+    interaction::load_inventory(e.inventory, record, interaction::kInventoryRecordSize);
+  }
+  void write_second_screen_patch() override { interaction::write_inventory_screen_patch(e.inventory); }
+  void free_second_screen() override { interaction::free_inventory_screen(e.inventory); }
   Engine& e;
 };
 
@@ -33,8 +44,10 @@ struct EngineInventoryPeers : interaction::InventoryPeers {
 
 void wire_inventory(Engine& e) {
   if (!e.world) return;
-  e.inventory_peers = std::make_unique<EngineInventoryPeers>(e);
-  interaction::init_inventory(e.inventory, *e.world, e.inventory_peers.get());
+  auto peers = std::make_unique<EngineInventoryPeers>(e);
+  e.saves.inventory = peers.get();
+  interaction::init_inventory(e.inventory, *e.world, peers.get());
+  e.inventory_peers = std::move(peers);
   interaction::bind_inventory_key(e.inventory, e.input, e.options.key_slots);
   e.steps.update_inventory_region = [&e](int x, int y) {
     interaction::update_inventory_region(e.inventory, x, y, e.world->screen);
