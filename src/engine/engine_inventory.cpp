@@ -3,6 +3,7 @@
 // closing it before a screen change and at shutdown.
 #include "engine/engine.h"
 #include "graphics/bw_overlay.h"
+#include "engine/inventory_save.h"
 #include "interaction/inventory.h"
 
 namespace vexa::engine {
@@ -11,10 +12,10 @@ namespace {
 
 constexpr int kEventInfo = 3, kEventUse = 4, kEventMove = 17;
 
-// The inventory's peers as the engine has them today (the cursor's hold and the user actions
-// join here as those parts land), and the inventory's part of saved games.
-struct EngineInventoryPeers : interaction::InventoryPeers, SaveInventoryPort {
-  explicit EngineInventoryPeers(Engine& engine) : e(engine) {}
+// The inventory's peers as the engine has them today; the cursor's hold and the user actions
+// join here as those parts land. It also serves the inventory's part of saved games.
+struct EngineInventoryPeers : interaction::InventoryPeers {
+  explicit EngineInventoryPeers(Engine& engine) : e(engine), save(engine.inventory) {}
   world::WorldHooks& hooks() { return e.world->hooks; }
   world::GameObject* held_object() override { return hooks().held_object ? hooks().held_object() : nullptr; }
   void show_default_cursor(world::Screen&) override {
@@ -27,17 +28,8 @@ struct EngineInventoryPeers : interaction::InventoryPeers, SaveInventoryPort {
     graphics::bw_text(e.graphics.bw_work_area.data(), x, y, text, e.graphics.bw_width, e.graphics.bw_height);
   }
 
-  std::vector<std::uint8_t> save_inventory() override {
-    std::vector<std::uint8_t> record;
-    interaction::save_inventory(e.inventory, record);
-    return record;
-  }
-  void load_inventory(const std::uint8_t* record) override {
-    interaction::load_inventory(e.inventory, record, interaction::kInventoryRecordSize);
-  }
-  void write_second_screen_patch() override { interaction::write_inventory_screen_patch(e.inventory); }
-  void free_second_screen() override { interaction::free_inventory_screen(e.inventory); }
   Engine& e;
+  InventorySavePort save;
 };
 
 }  // namespace
@@ -45,7 +37,7 @@ struct EngineInventoryPeers : interaction::InventoryPeers, SaveInventoryPort {
 void wire_inventory(Engine& e) {
   if (!e.world) return;
   auto peers = std::make_unique<EngineInventoryPeers>(e);
-  e.saves.inventory = peers.get();
+  e.saves.inventory = &peers->save;
   interaction::init_inventory(e.inventory, *e.world, peers.get());
   e.inventory_peers = std::move(peers);
   interaction::bind_inventory_key(e.inventory, e.input, e.options.key_slots);
