@@ -143,6 +143,11 @@ TEST_F(InventoryScreenTest, ClicksLookTakeOutAndUseOnAnotherSlot) {
   inventory_click(inv_, cell_x(kCentreSlot), cell_y(kCentreSlot));
   tick();
   EXPECT_EQ(var("key_info"), 2);  // the held key's own info handler
+
+  inventory_click(inv_, 2, 2);  // the top-left corner closes, the key still in the hand
+  EXPECT_FALSE(inv_.open);
+  EXPECT_STREQ(screen().name, "garden");
+  EXPECT_EQ(peers_.held, object("key"));
 }
 
 TEST_F(InventoryScreenTest, HeldObjectGoesToTheGameScreenAndBack) {
