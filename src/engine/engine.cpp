@@ -87,12 +87,9 @@ int start_engine(Engine& e) {
 
   const CommandLine& cl = e.command_line;
   const char* start = cl.argc < 2 ? "main" : cl.words[1];
-  if (e.world)
-    world::request_screen(*e.world, start, world::kEntryNormal);
-  request_screen(e, start);
+  if (e.world) world::request_screen(*e.world, start, world::kEntryNormal);
   core::commit_log();
   if (e.script) script::free_all_processes(*e.script);
-  e.tick.write_patch_on_leave = 0;
   if (e.world) e.world->write_patch_on_leave = 0;
   e.tick.last_tick = performance_counter(e);
   return 1;

@@ -102,8 +102,6 @@ void world_hooks(Engine& e) {
   h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
     graphics::bw_text(bits, 0, 0, text, width, height);
   };
-  h.screen_requested = [&e](const char* name) { request_screen(e, name); };
-  h.write_patch_cleared = [&e] { e.tick.write_patch_on_leave = 0; };
   h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
   h.raise_end_flag = [&e] { e.end_flag = true; };
   h.mouse_world_position = [&e](int& x, int& y) {
@@ -169,12 +167,6 @@ void wire_subsystems(Engine& e) {
 
   TickSteps& s = e.steps;
   s.check_end_flag = [&e] { return e.end_flag ? 0 : 1; };
-  s.end_screen_processes = [&e] {
-    if (e.world) world::end_screen_processes(*e.world);
-  };
-  s.load_screen = [&e](const char* name, int write_patch) {
-    if (e.world) world::load_screen(*e.world, name, write_patch);
-  };
   s.animation_tick = [&e] {
     if (e.world && e.world->screen) world::animation_tick(*e.animation, *e.world, *e.world->screen);
   };

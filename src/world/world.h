@@ -115,10 +115,6 @@ struct WorldHooks {
   std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
   std::function<void()> palette_to_send;
   std::function<void()> send_palette_now;
-  // Tells the main loop that a screen is pending (the name is also kept in WorldState).
-  std::function<void(const char* name)> screen_requested;
-  // A new game cleared write_patch_on_leave; a main loop that keeps its own flag clears it too.
-  std::function<void()> write_patch_cleared;
 };
 
 constexpr int kEntryNormal = 0;
@@ -173,7 +169,7 @@ void back_to_game(WorldState& world);
 // One pass of the frame tick's screen change: while a screen is pending, end the processes of
 // the current screen and load the pending one. Returns how many loads ran.
 int perform_screen_change(WorldState& world);
-// The frame tick's end_screen_processes step.
+// Ends the processes of the current screen (before a screen change).
 void end_screen_processes(WorldState& world);
 
 // Object life cycle
