@@ -68,7 +68,6 @@ int start_engine(Engine& e) {
   core::read_configuration(e.keywords);
   if (e.run.fast) e.options.normalize_speed = 0;
   core::random_seed(e.random, e.run.seed);
-  if (e.script) e.script->random_seed = e.run.seed;
   log_time("start time");
 
   const core::VideoModeInfo& mode = video_mode(e);

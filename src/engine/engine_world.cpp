@@ -158,6 +158,7 @@ void script_hooks(Engine& e) {
 void wire_subsystems(Engine& e) {
   e.graphics.archives = &e.archives;
   e.script = script::make_script_state();
+  e.script->random = &e.random;
   e.mixer = std::make_unique<sound::Mixer>();
   e.cd_music = std::make_unique<sound::CdMusic>();
   e.animation = std::make_unique<world::AnimationState>();
