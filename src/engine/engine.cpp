@@ -64,7 +64,7 @@ int start_engine(Engine& e) {
   core::reset_key_slots(e.options);
   core::register_engine_options(e.keywords, e.options);
   core::register_input_keywords(e.keywords, e.options);
-  install_default_palette(e.palette);
+  install_default_palette(e.graphics.palette);
   core::read_configuration(e.keywords);
   if (e.run.fast) e.options.normalize_speed = 0;
   core::random_seed(e.random, e.run.seed);

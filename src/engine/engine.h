@@ -49,7 +49,6 @@ struct TickState {
   bool film_playing = false;
   std::uint64_t last_tick = 0;    // performance counter at the last paced tick
   int half_tick = 0;              // 0 or ~0, alternating in slow-computer mode
-  int mouse_x = 0, mouse_y = 0;   // world coordinates for this tick
   bool hide_cursor = false;
   int last_music_volume = -1;
   bool quit_requested = false;    // the close request of the idle step
@@ -115,7 +114,6 @@ struct Engine {
   TickSteps steps;
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
-  std::uint8_t palette[256 * 3] = {};
   core::Random random;  // the engine's one random generator
   bool end_flag = false;  // the player asked to quit
 

@@ -55,10 +55,13 @@ int frame_tick(Engine& e) {
   step(s.animation_tick);
   step(s.sound_tick);
   step(s.run_processes);
-  step(s.read_mouse, t.mouse_x, t.mouse_y);
-  step(s.update_mouse_areas, t.mouse_x, t.mouse_y);
-  step(s.update_inventory_region, t.mouse_x, t.mouse_y);
-  step(s.update_hovered, t.mouse_x, t.mouse_y);
+  // The mouse's world position of this tick lives in the input layer.
+  int& mouse_x = e.input.tick_mouse_x;
+  int& mouse_y = e.input.tick_mouse_y;
+  step(s.read_mouse, mouse_x, mouse_y);
+  step(s.update_mouse_areas, mouse_x, mouse_y);
+  step(s.update_inventory_region, mouse_x, mouse_y);
+  step(s.update_hovered, mouse_x, mouse_y);
   step(s.dispatch_event);
   step(s.move_character);
   step(s.check_traps);

@@ -52,6 +52,20 @@ TEST(DefaultPalette, CubeAndFixedEntries) {
   EXPECT_EQ(pal[0x49 * 3 + 2], 1 * 255 / 3);
 }
 
+// The world reads the engine's facts instead of copies: the palette and shadow level of the
+// graphics state, the options, and the one random generator that scripts and animations share.
+TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
+  Engine engine;
+  engine.platform = vexa::platform::make_headless_platform();
+  wire_subsystems(engine);
+  create_world(engine);
+  EXPECT_EQ(engine.world->palette, engine.graphics.palette);
+  EXPECT_EQ(engine.world->shadow_level, &engine.graphics.shadow_level);
+  EXPECT_EQ(&engine.world->options, &engine.options);
+  EXPECT_EQ(engine.script->random, &engine.random);
+  EXPECT_EQ(engine.animation->random, &engine.random);
+}
+
 // An engine on the headless platform's virtual clock with a world of no data; its tick steps
 // write their names into a trace.
 class TickTest : public ::testing::Test {
