@@ -45,12 +45,6 @@ void wire_inventory(Engine& e) {
     interaction::update_inventory_region(e.inventory, x, y, e.world->screen);
     interaction::draw_inventory_counts(e.inventory);
   };
-  // The screen left by a change is the game screen, never the inventory's.
-  auto end_processes = e.steps.end_screen_processes;
-  e.steps.end_screen_processes = [&e, end_processes] {
-    interaction::close_inventory_for_screen_change(e.inventory);
-    if (end_processes) end_processes();
-  };
 }
 
 bool dispatch_inventory_event(Engine& e, const interaction::QueuedEvent& event) {
@@ -63,6 +57,8 @@ bool dispatch_inventory_event(Engine& e, const interaction::QueuedEvent& event) 
   interaction::toggle_inventory(e.inventory);
   return true;
 }
+
+void close_inventory_for_screen_change(Engine& e) { interaction::close_inventory_for_screen_change(e.inventory); }
 
 void free_engine_inventory(Engine& e) {
   if (e.world) interaction::free_inventory(e.inventory, false);
