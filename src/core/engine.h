@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/engine_film.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "graphics/compositor.h"
@@ -139,6 +140,7 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  FilmPlayback film;
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.

@@ -250,6 +250,7 @@ void open_game_data(Engine& e) {
   cd.pause = [&e] { platform::cd_pause(e.cd); };
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
+  install_films(e);
   world::install_world(*e.world);
 }
 

@@ -58,6 +58,8 @@ struct AnimStream {
   // Private copy of the decoded frame: deltas apply to it, so that a caller that reuses the
   // LoadArea between two reads cannot corrupt the next frame.
   std::uint8_t* work = nullptr;
+  long data_at = 0;               // AVI: file position of the first frame's data
+  std::int32_t frame_bytes = 0;   // AVI: bytes of one frame in the file
 };
 
 struct OpaqueBox {
