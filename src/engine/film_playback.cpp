@@ -3,12 +3,12 @@
 // sound, loops, the skip request, the end with its full redraw, and the film instructions.
 // Frames are drawn into the WorkArea and presented; while a film plays, the tick counter
 // follows the film's clock (one tick per 40 ms), so records, replays and frame dumps line up.
-#include "core/engine_film.h"
+#include "engine/film_playback.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "core/le_bytes.h"
 #include "core/log.h"
 #include "graphics/graphics_state.h"
@@ -16,7 +16,7 @@
 #include "script/script.h"
 #include "world/animation_internal.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -31,17 +31,17 @@ bool load_track(const std::vector<std::uint8_t>& pcm, const core::Options& optio
   std::vector<std::uint8_t> wav(kWavHeader + pcm.size());
   std::uint8_t* h = wav.data();
   std::memcpy(h, "RIFF", 4);
-  write_u32(h + 4, static_cast<std::uint32_t>(wav.size() - 8));
+  core::write_u32(h + 4, static_cast<std::uint32_t>(wav.size() - 8));
   std::memcpy(h + 8, "WAVEfmt ", 8);
-  write_u32(h + 16, 16);
-  write_u16(h + 20, 1);
-  write_u16(h + 22, 2);
-  write_u32(h + 24, 44100);
-  write_u32(h + 28, 44100 * 4);
-  write_u16(h + 32, 4);
-  write_u16(h + 34, 16);
+  core::write_u32(h + 16, 16);
+  core::write_u16(h + 20, 1);
+  core::write_u16(h + 22, 2);
+  core::write_u32(h + 24, 44100);
+  core::write_u32(h + 28, 44100 * 4);
+  core::write_u16(h + 32, 4);
+  core::write_u16(h + 34, 16);
   std::memcpy(h + 36, "data", 4);
-  write_u32(h + 40, static_cast<std::uint32_t>(pcm.size()));
+  core::write_u32(h + 40, static_cast<std::uint32_t>(pcm.size()));
   std::memcpy(h + kWavHeader, pcm.data(), pcm.size());
   sound::SampleLoadOptions load;
   load.normalize = options.normalize_sample != 0;
@@ -74,7 +74,7 @@ void show_frame(Engine& e, FilmPlayback& f, const platform::FilmImage& image) {
   bool ok = s.pixels && (s.depth == 8 ? draw_8bit(e, f, image, s) : platform::film_draw_scaled(f.scaler, image, s, f.rect));
   e.platform->unlock_work_area();
   if (!ok) {
-    screen_message("Film frame copy failed\n");
+    core::screen_message("Film frame copy failed\n");
     return;
   }
   e.platform->present(&f.rect, 1);
@@ -178,7 +178,7 @@ int start_film(Engine& e, const char* film, const char* sound_file, int cx, int 
   f.saved_pacing = e.options.normalize_speed;
   e.options.normalize_speed = 0;
   set_playing(e, true);
-  log_printf(0, "Film start (jpeg=%d, wanted fps=%d)\n", f.motion_jpeg ? 1 : 0, f.fps);
+  core::log_printf(0, "Film start (jpeg=%d, wanted fps=%d)\n", f.motion_jpeg ? 1 : 0, f.fps);
   return 1;
 }
 
@@ -234,7 +234,7 @@ void end_film(Engine& e, bool shutting_down) {
   world::stop_film_sound(*e.animation);
   std::uint64_t span = milliseconds(e) - f.start_ms;
   double fps = span > 0 ? f.frames * 1000.0 / static_cast<double>(span) : 0.0;
-  log_printf(0, "Film end (frames=%d, fps=%f, delays=%d).\n", f.frames, fps, f.delays);
+  core::log_printf(0, "Film end (frames=%d, fps=%f, delays=%d).\n", f.frames, fps, f.delays);
   graphics::film_close(e.graphics, f.source);
   set_playing(e, false);
   if (shutting_down) return;
@@ -248,17 +248,17 @@ void install_films(Engine& e) {
   script::register_world_op(*e.script, 200, [&e, w](script::OpCall& c) {  // OP_PLAY_FILM
     char film[world::kNameSize], sound_name[world::kNameSize] = {};
     if (!world::anim_detail::resolve_file(*w, c.str(0), film)) {
-      log_printf(1, "Cannot find film name %s.\n", world::anim_detail::or_empty(c.str(0)));
+      core::log_printf(1, "Cannot find film name %s.\n", world::anim_detail::or_empty(c.str(0)));
       return script::kOpContinue;
     }
     if (c.str(1) && c.str(1)[0] && !world::anim_detail::resolve_file(*w, c.str(1), sound_name)) {
-      log_printf(1, "Cannot find film sound %s.\n", c.str(1));
+      core::log_printf(1, "Cannot find film sound %s.\n", c.str(1));
       sound_name[0] = '\0';
     }
     script::Process& p = c.process;
     bool wait = p.phase_var == world::kPhaseWait;
     if (start_film(e, film, sound_name, p.x, p.y, p.loop != 0, wait ? &p : nullptr, p.w, p.h, p.volume, p.speed) < 0) {
-      log_printf(1, "Cannot start film %s.\n", film);
+      core::log_printf(1, "Cannot start film %s.\n", film);
       return script::kOpContinue;
     }
     if (wait) p.state = script::PS_PASSIVE;
@@ -273,4 +273,4 @@ void install_films(Engine& e) {
   });
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -14,7 +14,7 @@ namespace vexa::script {
 struct Process;
 }
 
-namespace vexa::core {
+namespace vexa::engine {
 
 struct Engine;
 
@@ -50,4 +50,4 @@ void end_film(Engine& e, bool shutting_down);
 // Wires film playback into the engine: the idle step's film step and the film instructions.
 void install_films(Engine& e);
 
-}  // namespace vexa::core
+}  // namespace vexa::engine
