@@ -4,6 +4,7 @@
 #include "platform/film.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,6 +41,14 @@ std::int64_t seek_input(void* opaque, std::int64_t offset, int whence) {
   FilmInput* in = static_cast<FilmInput*>(opaque);
   if (whence & AVSEEK_SIZE) return in->size();
   return in->seek(offset, whence & ~AVSEEK_FORCE);
+}
+
+// FFmpeg's own messages go to the engine log (level 3) instead of standard error.
+void log_ffmpeg(void*, int level, const char* format, va_list args) {
+  if (level > AV_LOG_WARNING) return;
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, args);
+  core::log_printf(3, "FFmpeg: %s", line);
 }
 
 const char* error_text(int code, char* buffer, std::size_t size) {
@@ -80,6 +89,7 @@ void FilmDecoderClose::operator()(FilmDecoder* d) const {
 }
 
 FilmDecoderPtr film_decoder_open(std::unique_ptr<FilmInput> input, const char* name) {
+  av_log_set_callback(log_ffmpeg);
   FilmDecoderPtr d(new FilmDecoder);
   d->input = std::move(input);
   d->name = name ? name : "";
@@ -255,7 +265,7 @@ void film_decoder_stop(FilmDecoder& d) {
 int film_decoder_frame_for_time(const FilmDecoder& d, std::int64_t ms) {
   if (d.stream < 0 || ms < 0) return -1;
   if (d.info.end_ms > 0 && ms >= d.info.end_ms) return -1;
-  std::int64_t n = av_rescale(ms, d.info.rate, 1000LL * d.info.scale);
+  std::int64_t n = av_rescale_rnd(ms, d.info.rate, 1000LL * d.info.scale, AV_ROUND_DOWN);
   if (d.info.frames > 0 && n >= d.info.frames) return -1;
   return n > 0x7FFFFFFF ? -1 : static_cast<int>(n);
 }
@@ -311,6 +321,7 @@ bool describe_frame(FilmDecoder& d, FilmImage& image) {
   image.height = f->height;
   if (f->format == AV_PIX_FMT_YUV420P || f->format == AV_PIX_FMT_YUVJ420P) {
     image.format = FilmImage::kYuv420;
+    image.full_range = f->format == AV_PIX_FMT_YUVJ420P || f->color_range == AVCOL_RANGE_JPEG;
     for (int i = 0; i < 3; ++i) {
       image.planes[i] = f->data[i];
       image.pitches[i] = f->linesize[i];
@@ -356,6 +367,10 @@ bool scale_into(FilmScaler& s, const FilmImage& image, AVPixelFormat format, int
   s.context = sws_getCachedContext(s.context, image.width, image.height, source, width, height, format, kScaleFlags,
                                    nullptr, nullptr, nullptr);
   if (!s.context) return false;
+  if (image.format == FilmImage::kYuv420) {
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(s.context, coefficients, image.full_range ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+  }
   std::uint8_t* planes[4] = {dst, nullptr, nullptr, nullptr};
   int pitches[4] = {pitch, 0, 0, 0};
   sws_scale(s.context, image.planes, image.pitches, 0, image.height, planes, pitches);

@@ -29,6 +29,7 @@ struct FilmImage {
   enum Format { kBgrx = 0, kYuv420 = 1 };
   Format format = kBgrx;
   int width = 0, height = 0;
+  bool full_range = false;  // YUV: 0..255 (JPEG) instead of the video range 16..235
   const std::uint8_t* planes[3] = {};
   int pitches[3] = {};
 };
