@@ -55,6 +55,7 @@ struct AviParse {
   bool vids[kMaxStreams] = {};
   bool video = false;          // an accepted 24-bit bitmap format was read
   int width = 0, height = 0;
+  bool top_down = false;
   std::uint32_t frame_size = 0;
   bool movi = false;           // the frame list was found whole in the file
   long data_at = 0;            // file position of the first frame's data
@@ -73,6 +74,9 @@ bool take_bitmap(AviParse& p, const std::uint8_t* h) {
   int bits = core::read_u16(h + 14);
   std::uint32_t compression = core::read_u32(h + 16), image = core::read_u32(h + 20);
   if (!(compression == 0 || is(h + 16, "RGB ")) || bits != 24) return false;
+  // A negative height means rows stored top-down (as FFmpeg writes uncompressed frames).
+  bool top_down = height < 0 && height >= -kMaxFrameSide;
+  if (top_down) height = -height;
   if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
     core::log_printf(0, "AVI frame size %dx%d unsupported\n", width, height);
     return false;
@@ -85,6 +89,7 @@ bool take_bitmap(AviParse& p, const std::uint8_t* h) {
     return false;
   }
   p.video = true;
+  p.top_down = top_down;
   p.width = width;
   p.height = height;
   p.frame_size = image;
@@ -216,13 +221,13 @@ bool parse(GraphicsState& gs, const char* name, AviParse& p, std::FILE** keep = 
 
 // Writes one frame of file rows (bottom-up, blue, green, red, padded) into screen-depth pixels.
 void convert_frame(GraphicsState& gs, const std::uint8_t* src, std::uint32_t frame_size, int width, int height,
-                   std::uint8_t* dst) {
+                   bool top_down, std::uint8_t* dst) {
   const PixelFormat& fmt = gs.format;
   const std::size_t stride = frame_size / static_cast<std::uint32_t>(height);
   const std::uint8_t* table = fmt.bytes_per_pixel == 1 ? inverse_palette(gs) : nullptr;
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* s = src + static_cast<std::size_t>(r) * stride;
-    std::uint8_t* d = dst + static_cast<std::size_t>(height - 1 - r) * width * fmt.bytes_per_pixel;
+    std::uint8_t* d = dst + static_cast<std::size_t>(top_down ? r : height - 1 - r) * width * fmt.bytes_per_pixel;
     for (int x = 0; x < width; ++x, s += 3) {
       switch (fmt.bytes_per_pixel) {
         case 4:
@@ -262,7 +267,8 @@ int avi_next_frame(GraphicsState& gs, AnimFrames& a) {
   if (!a.frame.pixels || !a.data || a.count <= 0 || a.frame.height <= 0) return -1;
   a.current = (a.current + 1) % a.count;
   a.cursor = a.data + static_cast<std::size_t>(a.current) * (static_cast<std::uint32_t>(a.data_size) + 8);
-  convert_frame(gs, a.cursor, static_cast<std::uint32_t>(a.data_size), a.frame.width, a.frame.height, a.frame.pixels);
+  convert_frame(gs, a.cursor, static_cast<std::uint32_t>(a.data_size), a.frame.width, a.frame.height, a.top_down,
+                a.frame.pixels);
   return a.current;
 }
 
@@ -291,6 +297,7 @@ int avi_load_animation(GraphicsState& gs, AnimFrames& a, const char* name) {
   a.data_size = static_cast<std::int32_t>(p.frame_size);
   a.count = count;
   a.current = -1;
+  a.top_down = p.top_down;
   // Ticks between frames, counted as for FLIC speeds (milliseconds x 35 / 1000).
   a.delay = static_cast<std::int32_t>(static_cast<std::uint64_t>(p.us_per_frame / 1000) * 35 / 1000);
   a.box_x = a.box_y = 0;
@@ -306,7 +313,7 @@ int avi_load_frame(GraphicsState& gs, Picture& picture, const char* name, int n)
   p.wanted = n;
   if (!parse(gs, name, p) || !p.movi || p.index_frames <= n || !fits_load_area(gs, p.width, p.height)) return 1;
   start_load_area_picture(gs, picture, p.width, p.height);
-  convert_frame(gs, p.data.data(), p.frame_size, p.width, p.height, picture.pixels);
+  convert_frame(gs, p.data.data(), p.frame_size, p.width, p.height, p.top_down, picture.pixels);
   return 0;
 }
 
@@ -335,6 +342,7 @@ int avi_open_stream(GraphicsState& gs, AnimStream& s, const char* name) {
   s.file = f;
   s.data_at = p.data_at;
   s.frame_bytes = static_cast<std::int32_t>(p.frame_size);
+  s.top_down = p.top_down;
   return 0;
 }
 
@@ -346,7 +354,7 @@ int avi_stream_next(GraphicsState& gs, AnimStream& s) {
     return -1;
   }
   start_load_area_picture(gs, s.frame, s.width, s.height);
-  convert_frame(gs, s.work, static_cast<std::uint32_t>(s.frame_bytes), s.width, s.height, s.frame.pixels);
+  convert_frame(gs, s.work, static_cast<std::uint32_t>(s.frame_bytes), s.width, s.height, s.top_down, s.frame.pixels);
   return s.frame_number++;
 }
 

@@ -2,6 +2,7 @@
 // modes, the header checks and files whose sizes and counts lie.
 #include <functional>
 
+#include "../support/run_program.h"
 #include "fixture.h"
 #include "graphics/avi_anim.h"
 #include "graphics/flic.h"
@@ -235,6 +236,26 @@ TEST_F(AviAnimTest, CombinedLoaderFallsBackFromFlicToAvi) {
   EXPECT_EQ(a.source, kSourceAvi);
   free_animation(gs, a);
   EXPECT_EQ(animation_frame_count(gs, "a.avi"), 3);
+}
+
+// FFmpeg writes uncompressed frames top-down (a negative height) with its own extra chunks.
+TEST_F(AviAnimTest, AnimationMadeByFfmpeg) {
+  if (!test_support::have_program("ffmpeg")) GTEST_SKIP() << "no ffmpeg";
+  ASSERT_EQ(test_support::run_program("/usr/bin/ffmpeg",
+                                      {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:size=12x8:rate=5:duration=1",
+                                       "-vf", "drawbox=x=0:y=0:w=12:h=3:color=blue:t=fill", "-c:v", "rawvideo",
+                                       "-pix_fmt", "bgr24", "f.avi"}),
+            0);
+  EXPECT_EQ(animation_frame_count(gs, "f.avi"), 5);
+  AnimFrames a;
+  ASSERT_EQ(load_animation(gs, a, "f.avi"), 0);
+  EXPECT_EQ(a.count, 5);
+  std::uint32_t top = pixel32(a.frame, 5, 0), bottom = pixel32(a.frame, 5, 7);
+  EXPECT_GT(top & 0xFF, 240u);  // blue band at the top
+  EXPECT_LT(top >> 16 & 0xFF, 16u);
+  EXPECT_GT(bottom >> 16 & 0xFF, 240u);  // red below
+  EXPECT_LT(bottom & 0xFF, 16u);
+  free_animation(gs, a);
 }
 
 }  // namespace
