@@ -1,6 +1,7 @@
 // Small films for tests: solid-colour JPEG frames and motion-JPEG containers of them.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
