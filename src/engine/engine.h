@@ -32,6 +32,9 @@ constexpr int kCommandLineSize = 1024;
 constexpr int kTicksPerSecond = 25;
 constexpr int kScreenNameSize = 32;
 constexpr const char* kVersion = "2.295";
+// The start banner is the game's own text; the date this player was built is logged after it.
+constexpr const char* kStartBanner = "\n\nVEXA version 2.295 ( made Sep 11 2003 11:55:41 )  started\ndemo\n";
+extern const char kBuildDate[];
 
 // The split command line: the leading w and up to nine words (the text is cut in place).
 struct CommandLine {
@@ -156,6 +159,8 @@ void dump_frame(Engine& engine);
 void wire_subsystems(Engine& engine);
 // Opens the group archives and the data set and creates the world (start-up).
 void open_game_data(Engine& engine);
+// Creates the world over the data set, wires it and registers every world instruction.
+void create_world(Engine& engine);
 // Starts what needs the display: pixel format, sound, resources, sound groups.
 void start_display_parts(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.

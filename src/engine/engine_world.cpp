@@ -11,6 +11,7 @@
 #include "script/database_io.h"
 #include "script/engine_vars.h"
 #include "world/world_data.h"
+#include "world/screen_draw.h"
 
 namespace vexa::engine {
 
@@ -215,10 +216,10 @@ void wire_subsystems(Engine& e) {
     if (e.options.debug)
       world::draw_debug_overlay(*e.world, *e.world->screen, e.tick.mouse_x, e.tick.mouse_y,
                                 static_cast<unsigned long>(e.tick.ticks));
-    graphics::draw_screen(e.compositor, e.graphics, *e.platform, *e.world);
+    world::compose_screen(*e.world, e.compositor, e.graphics, *e.platform);
   };
   s.present = [&e] {
-    if (e.world) graphics::present_frame(e.compositor, *e.platform, *e.world);
+    if (e.world) world::present_screen(*e.world, e.compositor, *e.platform);
   };
   s.music_volume = [&e] { return script::get_engine_int(*e.script, "music_volume"); };
   s.fade_in_progress = [&e] { return script::curtain_running(*e.script); };
@@ -236,6 +237,10 @@ void open_game_data(Engine& e) {
   storage::archives_init(e.archives, e.options);
   storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
   script::use_objects_database(*e.script, *e.data.objects);
+  create_world(e);
+}
+
+void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (a == "--version") {
-      std::printf("VEXA version %s\n", vexa::engine::kVersion);
+      std::printf("VEXA version %s (built %s)\n", vexa::engine::kVersion, vexa::engine::kBuildDate);
       return 0;
     } else if (a == "--headless") {
       headless = true;

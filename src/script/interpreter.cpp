@@ -148,23 +148,31 @@ const char* OpCall::own(int i) const {
 int OpCall::var_index(int i) const { return find_var(state.vars, str(i)); }
 const char* OpCall::object_name() const { return process.object ? process.object->name : ""; }
 
-bool register_world_op(ScriptState& state, int opcode, WorldOp op) {
+bool core_instruction(int opcode) {
   if (opcode < 0 || opcode >= kOpcodeCount || !op_info(opcode).name) return false;
-  if (op_info(opcode).operand != Operand::kNone) return false;  // instructions with immediates are core
+  if (op_info(opcode).operand != Operand::kNone) return true;  // instructions with immediates are core
   switch (opcode) {
     case OP_POP: case OP_DUP: case OP_END: case OP_YIELD: case OP_GET_VAR: case OP_SLEEP:
     case OP_ACTION_X: case OP_ACTION_Y: case OP_RANDOM: case OP_VAR_EXISTS: case OP_SET_PHASE_VAR:
     case OP_COPY_STRING: case OP_CLONE_NAME: case OP_OWN_NAME: case OP_GET_CLONE_VAR: case OP_SET_CLONE_VAR:
     case OP_CLONE_NUMBER: case OP_NO_EFFECT: case OP_SET_PRELOAD: case OP_SET_MUSIC: case OP_SET_RESOURCE:
     case OP_SET_SIZE: case OP_SET_COLOUR: case OP_SET_DELAY: case OP_SET_SAMPLE_VOLUME:
-      return false;
+      return true;
     default:
       break;
   }
-  if (opcode >= OP_EQ && opcode <= OP_XOR_ASSIGN) return false;
-  if (opcode >= OP_RESET_PARAMS && opcode <= OP_SET_SPEED) return false;
+  return (opcode >= OP_EQ && opcode <= OP_XOR_ASSIGN) || (opcode >= OP_RESET_PARAMS && opcode <= OP_SET_SPEED);
+}
+
+bool register_world_op(ScriptState& state, int opcode, WorldOp op) {
+  if (opcode < 0 || opcode >= kOpcodeCount || !op_info(opcode).name || core_instruction(opcode)) return false;
   state.world_ops[opcode] = std::move(op);
   return true;
+}
+
+bool instruction_available(const ScriptState& state, int opcode) {
+  if (opcode < 0 || opcode >= kOpcodeCount || !op_info(opcode).name) return false;
+  return core_instruction(opcode) || static_cast<bool>(state.world_ops[opcode]);
 }
 
 void reset_params(Process& p) {

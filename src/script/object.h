@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vexa::script {
 
@@ -14,6 +15,12 @@ constexpr int kCodeHeaderSize = 22;    // entry jump + class + counts; code star
 constexpr int kStringEntrySize = 4;
 constexpr std::uint8_t kClassScreen = 0;
 constexpr std::uint8_t kClassObject = 1;
+
+// Copies a name into a 32-byte field: at most 31 characters, the rest zero.
+inline void copy_name_field(char* out, const char* name) {
+  std::memset(out, 0, kNameSize);
+  if (name) std::memcpy(out, name, strnlen(name, kNameSize - 1));
+}
 
 constexpr std::int32_t kFlagClone = 1;
 constexpr std::int32_t kFlagInInventory = 2;

@@ -179,6 +179,11 @@ std::unique_ptr<ScriptState> make_script_state();
 // Installs the implementation of a world instruction; false for opcodes that are not world
 // instructions (the core ones are built in).
 bool register_world_op(ScriptState& state, int opcode, WorldOp op);
+// True for an instruction the interpreter runs itself (no world instruction replaces it).
+bool core_instruction(int opcode);
+// True when the instruction runs in this state: built in or registered; false for opcodes that
+// are not instructions and for world instructions nobody registered.
+bool instruction_available(const ScriptState& state, int opcode);
 
 // Objects and strings.
 int load_object_code(ScriptState& state, ScriptObject& object, const char* record_name, int run_init);

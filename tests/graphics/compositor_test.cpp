@@ -13,6 +13,7 @@
 #include "platform/headless/headless_platform.h"
 #include "world/screen.h"
 #include "world/world.h"
+#include "world/screen_draw.h"
 
 using namespace vexa;
 using graphics::TorusPiece;
@@ -66,7 +67,8 @@ TEST_F(ScreenFixture, ScrollAddsTheExposedStripAndMovesTheOrigin) {
   world::WorldState& w = make_world(1, 16);
   world::clear_rects(*w.screen);
   graphics::Compositor c;
-  graphics::scroll_view(c, *w.screen, 10, 0);
+  graphics::Scene scene = world::screen_scene(*w.screen);
+  graphics::scroll_view(c, scene, 10, 0);
   EXPECT_EQ(c.origin_x, 630);
   ASSERT_EQ(w.screen->rects.busy_count, 1);
   auto* r = core::list_first_as<world::DirtyRect>(&w.screen->rects);
@@ -84,7 +86,8 @@ TEST_F(ScreenFixture, MergeJoinsTouchingAndDropsContainedRectangles) {
   world::add_rect(*w.screen, 8, 8, 16, 16, "inside");
   world::add_rect(*w.screen, 200, 0, 40, 40, "c");
   world::add_rect(*w.screen, 200, 0, 40, 40, "c again");
-  graphics::merge_dirty(*w.screen);
+  graphics::Scene scene = world::screen_scene(*w.screen);
+  graphics::merge_dirty(scene);
   std::vector<std::array<int, 4>> rects;
   core::list_for_each<world::DirtyRect>(&w.screen->rects, [&](world::DirtyRect* r) { rects.push_back({r->x, r->y, r->w, r->h}); });
   std::sort(rects.begin(), rects.end());
@@ -165,8 +168,8 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
     for (int k = 0; k < 2; ++k) {
       Scene& s = scenes[k];
       steps[t](s);
-      graphics::draw_screen(s.compositor, s.gs, s.display, *s.world);
-      graphics::present_frame(s.compositor, s.display, *s.world);
+      world::compose_screen(*s.world, s.compositor, s.gs, s.display);
+      world::present_screen(*s.world, s.compositor, s.display);
       int w = 0, h = 0;
       ASSERT_TRUE(s.display.read_frame(frames[k], w, h));
     }
