@@ -69,7 +69,10 @@ bool draw_8bit(Engine& e, FilmPlayback& f, const platform::FilmImage& image, pla
   return true;
 }
 
+// The display shows the frame itself when it can (SDL: a streaming texture); frame dumps need
+// it in the WorkArea, so they take the drawing path that every display has.
 void show_frame(Engine& e, FilmPlayback& f, const platform::FilmImage& image) {
+  if (e.run.dump_folder.empty() && e.platform->show_film_frame(image, f.rect)) return;
   platform::Surface s = e.platform->lock_work_area();
   bool ok = s.pixels && (s.depth == 8 ? draw_8bit(e, f, image, s) : platform::film_draw_scaled(f.scaler, image, s, f.rect));
   e.platform->unlock_work_area();

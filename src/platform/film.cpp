@@ -363,6 +363,7 @@ namespace {
 
 bool scale_into(FilmScaler& s, const FilmImage& image, AVPixelFormat format, int width, int height,
                 std::uint8_t* dst, int pitch) {
+  av_log_set_callback(log_ffmpeg);
   AVPixelFormat source = image.format == FilmImage::kYuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
   s.context = sws_getCachedContext(s.context, image.width, image.height, source, width, height, format, kScaleFlags,
                                    nullptr, nullptr, nullptr);
