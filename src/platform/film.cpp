@@ -29,7 +29,7 @@ constexpr int kMixRate = 44100;
 constexpr int kMixFrameBytes = 4;  // 16-bit stereo
 // A sound track longer than this is cut: the whole track is held in memory.
 constexpr std::size_t kMaxAudioBytes = static_cast<std::size_t>(kMixRate) * kMixFrameBytes * 60 * 20;
-constexpr int kScaleFlags = SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT;  // same pixels everywhere
+constexpr int kScaleFlags = SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT;  // same pixels on every machine
 
 int read_input(void* opaque, std::uint8_t* buffer, int size) {
   int n = static_cast<FilmInput*>(opaque)->read(buffer, size);
@@ -365,13 +365,17 @@ bool scale_into(FilmScaler& s, const FilmImage& image, AVPixelFormat format, int
                 std::uint8_t* dst, int pitch) {
   av_log_set_callback(log_ffmpeg);
   AVPixelFormat source = image.format == FilmImage::kYuv420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+  ::SwsContext* before = s.context;
   s.context = sws_getCachedContext(s.context, image.width, image.height, source, width, height, format, kScaleFlags,
                                    nullptr, nullptr, nullptr);
   if (!s.context) return false;
-  if (image.format == FilmImage::kYuv420) {
+  // The source range is set once per converter: setting it rebuilds the converter's tables.
+  int range = image.format == FilmImage::kYuv420 && image.full_range ? 1 : 0;
+  if (image.format == FilmImage::kYuv420 && (s.context != before || range != s.range)) {
     const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(s.context, coefficients, image.full_range ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(s.context, coefficients, range, coefficients, 1, 0, 1 << 16, 1 << 16);
   }
+  s.range = range;
   std::uint8_t* planes[4] = {dst, nullptr, nullptr, nullptr};
   int pitches[4] = {pitch, 0, 0, 0};
   sws_scale(s.context, image.planes, image.pitches, 0, image.height, planes, pitches);

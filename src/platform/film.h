@@ -70,6 +70,7 @@ int film_decoder_fetch(FilmDecoder& decoder, int n, FilmImage& image);
 // buffer between frames of the same sizes.
 struct FilmScaler {
   ::SwsContext* context = nullptr;
+  int range = -1;  // the source range the converter was set up for
   std::vector<std::uint8_t> buffer;
   FilmScaler() = default;
   FilmScaler(const FilmScaler&) = delete;
