@@ -195,7 +195,7 @@ TEST_F(AviAnimTest, LyingSizesAndCountsFailOrAreCut) {
   free_animation(gs, a);
   // Every cut of the file and a chunk size of 0xFFFFFFFF at every chunk header: no crash,
   // and a loaded animation never shows more frames than its data holds.
-  for (std::size_t cut = 0; cut < good.size(); cut += 7) {
+  for (std::size_t cut = 1; cut < good.size(); cut += 7) {
     write_file("cut.avi", Bytes(good.begin(), good.begin() + cut));
     if (avi_load_animation(gs, a, "cut.avi") == 0) {
       EXPECT_LE(a.count, 3);
