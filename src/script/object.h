@@ -46,6 +46,7 @@ struct ScriptObject {
   std::int32_t busy;          // 1 while a request of one of its processes is carried out
 
   std::uint8_t* code;         // owned code block of code_length bytes
+  std::uint32_t code_serial;  // which load filled `code` (0: not through the loader), for caches
   std::int16_t reserved;
   std::uint16_t first_block_length;
   std::int16_t code_length;
