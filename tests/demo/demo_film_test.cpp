@@ -54,6 +54,13 @@ TEST_F(DemoFilm, IntroPlaysWholeBeforeTheFirstScreen) {
   EXPECT_NE(end.find("delays=0)."), std::string::npos) << end;
 }
 
+TEST_F(DemoFilm, QuittingDuringTheFilmClosesItAndShutsDown) {
+  std::string end = play(10, {});  // the run ends ten ticks in, in the middle of the film
+  ASSERT_EQ(end.rfind("Film end (frames=", 0), 0u) << end;
+  EXPECT_LT(std::atoi(end.c_str() + std::string("Film end (frames=").size()), 36);
+  EXPECT_NE(vexa::test_support::file_text(folder_ / "run.log").find("VEXA normal shutdown"), std::string::npos);
+}
+
 TEST_F(DemoFilm, RecordedKeyEndsTheReplayAtTheSameFilmFrame) {
   fs::path keys = folder_ / "keys.txt", recorded = folder_ / "recorded.txt";
   std::ofstream(keys) << "vexa-replay 1\nseed 7\nT 20 key 57 32\n";
