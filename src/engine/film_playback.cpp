@@ -85,8 +85,14 @@ void show_frame(Engine& e, FilmPlayback& f, const platform::FilmImage& image) {
 
 // Film time in ticks: the tick counter follows it, and under --fast the sound output is
 // consumed tick by tick as in frame ticks.
+// Milliseconds since `since`; 0 when the clock reads earlier.
+std::uint64_t since(Engine& e, std::uint64_t since_ms) {
+  std::uint64_t now = milliseconds(e);
+  return now > since_ms ? now - since_ms : 0;
+}
+
 void advance_film_ticks(Engine& e, FilmPlayback& f) {
-  long long target = f.base_tick + static_cast<long long>((milliseconds(e) - f.base_ms) / kMsPerTick);
+  long long target = f.base_tick + static_cast<long long>(since(e, f.base_ms) / kMsPerTick);
   while (e.tick.ticks < target) {
     ++e.tick.ticks;
     if (e.tick_audio && e.mixer) {
@@ -108,6 +114,8 @@ void set_playing(Engine& e, bool on) {
 platform::Rect film_placement(int fw, int fh, int sw, int sh, int cx, int cy, int width, int height, bool stretch) {
   if (cx == 0) cx = sw / 2;
   if (cy == 0) cy = sh / 2;
+  width = std::max(width, 0);  // a negative size counts as none given
+  height = std::max(height, 0);
   int w, h;
   if (width || height || !stretch || fw <= 0 || fh <= 0) {
     w = width ? width : fw;
@@ -167,7 +175,9 @@ int start_film(Engine& e, const char* film, const char* sound_file, int cx, int 
     graphics::film_stream_info(f.source, 0, srate, sscale);
     f.fps = sscale > 0 ? srate / sscale : 0;
   }
-  if (sound_file && sound_file[0]) {
+  if (!e.animation) {
+    // no sound layer (a bare engine): the film plays silent
+  } else if (sound_file && sound_file[0]) {
     world::start_film_sound_file(*e.animation, sound_file, volume);
   } else if (graphics::film_video_count(f.source) == 1) {
     const std::vector<std::uint8_t>* pcm = graphics::film_audio_data(f.source, 0);
@@ -196,8 +206,7 @@ void film_step(Engine& e) {
   }
   const platform::FilmImage* frame = nullptr;
   if (!f.waiting_for_sound) {
-    int r = graphics::film_frame_at(e.graphics, f.source, 0, static_cast<std::int64_t>(milliseconds(e) - f.start_ms),
-                                    frame);
+    int r = graphics::film_frame_at(e.graphics, f.source, 0, static_cast<std::int64_t>(since(e, f.start_ms)), frame);
     if (r > 0) {
       sleep_ms(e, 1);
       return;
@@ -210,14 +219,14 @@ void film_step(Engine& e) {
     dump_frame(e);
     return;
   }
-  if (world::film_sound_playing(*e.animation)) {
+  if (e.animation && world::film_sound_playing(*e.animation)) {
     f.waiting_for_sound = true;
     sleep_ms(e, 1);
     return;
   }
   f.waiting_for_sound = false;
   if (f.loop) {
-    world::rewind_film_sound(*e.animation);
+    if (e.animation) world::rewind_film_sound(*e.animation);
     f.frames = 0;
     f.start_ms = milliseconds(e);
     graphics::film_play(e.graphics, f.source, 0, f.source.rate);
@@ -234,8 +243,8 @@ void end_film(Engine& e, bool shutting_down) {
   if (!shutting_down && f.owner) script::wake(*f.owner);
   f.owner = nullptr;
   graphics::film_stop(f.source, 0);
-  world::stop_film_sound(*e.animation);
-  std::uint64_t span = milliseconds(e) - f.start_ms;
+  if (e.animation) world::stop_film_sound(*e.animation);
+  std::uint64_t span = since(e, f.start_ms);
   double fps = span > 0 ? f.frames * 1000.0 / static_cast<double>(span) : 0.0;
   core::log_printf(0, "Film end (frames=%d, fps=%f, delays=%d).\n", f.frames, fps, f.delays);
   graphics::film_close(e.graphics, f.source);

@@ -25,6 +25,7 @@ TEST(FilmPlacement, ScaleToFitOrGivenSize) {
       {320, 200, 640, 480, 0, 0, 0, 0, {0, 40, 640, 400}},       // fits the width
       {100, 100, 640, 480, 100, 50, 40, 20, {80, 40, 40, 20}},   // given centre and size
       {64, 48, 640, 480, 0, 0, 99999, 99999, {320 - 2048, 240 - 2048, 4096, 4096}},  // cut to a display's size
+      {64, 48, 640, 480, 0, 0, -5, -5, {0, 0, 640, 480}},  // a negative size is none
   };
   for (const auto& c : cases) {
     platform::Rect r = film_placement(c.fw, c.fh, c.sw, c.sh, c.cx, c.cy, c.w, c.h, true);
