@@ -103,6 +103,19 @@ void advance_film_ticks(Engine& e, FilmPlayback& f) {
   }
 }
 
+// The film sound: the given file, else the film's first sound track (a film of one video
+// stream only). Without a sound layer the film plays silent.
+void start_sound(Engine& e, FilmPlayback& f, const char* sound_file, int volume) {
+  if (!e.animation) return;
+  if (sound_file && sound_file[0]) {
+    world::start_film_sound_file(*e.animation, sound_file, volume);
+  } else if (graphics::film_video_count(f.source) == 1) {
+    const std::vector<std::uint8_t>* pcm = graphics::film_audio_data(f.source, 0);
+    sound::Sample sample;
+    if (pcm && load_track(*pcm, e.options, sample)) world::start_film_sound(*e.animation, sample, volume);
+  }
+}
+
 void set_playing(Engine& e, bool on) {
   e.tick.film_playing = on;
   e.input.film_playing = on;
@@ -175,15 +188,7 @@ int start_film(Engine& e, const char* film, const char* sound_file, int cx, int 
     graphics::film_stream_info(f.source, 0, srate, sscale);
     f.fps = sscale > 0 ? srate / sscale : 0;
   }
-  if (!e.animation) {
-    // no sound layer (a bare engine): the film plays silent
-  } else if (sound_file && sound_file[0]) {
-    world::start_film_sound_file(*e.animation, sound_file, volume);
-  } else if (graphics::film_video_count(f.source) == 1) {
-    const std::vector<std::uint8_t>* pcm = graphics::film_audio_data(f.source, 0);
-    sound::Sample sample;
-    if (pcm && load_track(*pcm, e.options, sample)) world::start_film_sound(*e.animation, sample, volume);
-  }
+  start_sound(e, f, sound_file, volume);
   f.frames = f.delays = 0;
   f.waiting_for_sound = false;
   f.start_ms = f.base_ms = milliseconds(e);
