@@ -3,6 +3,7 @@
 // and shutdown during a film. The film sound goes through fake media hooks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "../support/film_files.h"
@@ -140,6 +141,25 @@ TEST_F(FilmPlaybackTest, FrameIsScaledIntoItsRectangleOnABlackScreen) {
   }
   EXPECT_EQ(shown(r.x - 1, r.y), 0u);
   EXPECT_EQ(shown(r.x, r.y + r.h), 0u);
+}
+
+TEST_F(FilmPlaybackTest, EightBitScreenTakesTheNearestPaletteColour) {
+  platform::DisplayConfig config;
+  config.width = 320;
+  config.height = 240;
+  config.depth = 8;
+  ASSERT_TRUE(display->open_window("film", config));
+  ASSERT_TRUE(graphics::set_display_mode(e.graphics, 320, 240, 8, true, e.options));
+  std::memset(e.graphics.palette, 0, sizeof e.graphics.palette);
+  const std::uint8_t colour[3] = {16, 40, 200}, other[3] = {200, 40, 16};
+  std::memcpy(e.graphics.palette + 7 * 3, colour, 3);
+  std::memcpy(e.graphics.palette + 9 * 3, other, 3);
+  display->set_palette(e.graphics.palette, 0, 256);
+  write("f.mjpg", test_support::make_mjpeg(4, true, 32, 16));
+  ASSERT_EQ(start_film(e, "f", nullptr, 0, 0, false, nullptr, 0, 0, 100, -1), 1);
+  frames(3);  // frame 2: red 16, green 40, blue 200
+  EXPECT_EQ(shown(160, 120), 0x1028C8u);
+  EXPECT_EQ(display->frame().front[120 * display->frame().pitch + 160], 7);
 }
 
 TEST_F(FilmPlaybackTest, SwitchPlacesOnA640By480Screen) {
