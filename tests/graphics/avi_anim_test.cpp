@@ -10,7 +10,9 @@
 namespace vexa::graphics::test {
 namespace {
 
-void put4(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void put4(Bytes& b, const char* id) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(id[i]));
+}
 void chunk(Bytes& b, const char* id, const Bytes& body) {
   put4(b, id);
   put32(b, static_cast<unsigned>(body.size()));
