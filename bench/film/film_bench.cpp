@@ -1,8 +1,6 @@
-// Playing one second of a 640 x 480 film (the film source decoding every frame and drawing it
-// into a 640 x 480 headless WorkArea, then presenting it) against FFmpeg's bare decode loop of
-// the same file, timed alternately in the same run. Reports baseline_time / our_time as
-// "speedup" (above 1: we are faster; the bare loop neither converts nor presents, so expect
-// less). The films are made by the ffmpeg command line when the benchmark starts.
+// One second of a 640 x 480 film decoded by the film source, drawn into a headless WorkArea and
+// presented, against FFmpeg's bare decode loop of the same file (made by the ffmpeg command
+// line), timed alternately in one run; "speedup" is baseline time / our time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

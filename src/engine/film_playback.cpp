@@ -1,8 +1,6 @@
-// Film playback: placement and scale to fit, the film sound from a file or the film's own
-// track, one frame per idle step when due (late frames skipped and counted), waiting for the
-// sound, loops, the skip request, the end with its full redraw, and the film instructions.
-// Frames are drawn into the WorkArea and presented; while a film plays, the tick counter
-// follows the film's clock (one tick per 40 ms), so records, replays and frame dumps line up.
+// Film playback: placement and scale to fit, the film sound, one frame per idle step when due
+// (late ones skipped and counted), loops, skipping, the end and the film instructions. While a
+// film plays the tick counter follows its clock, so records, replays and frame dumps line up.
 #include "engine/film_playback.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@ void chunk(Bytes& b, const char* id, const Bytes& body) {
   if (body.size() & 1) b.push_back(0);
 }
 
-struct AviSpec {
+struct AviLayout {
   int width = 3, height = 2, frames = 3;
   int bits = 24;
   unsigned avih_size = 56;
@@ -35,7 +35,7 @@ struct AviSpec {
   };
 };
 
-Bytes make_avi(const AviSpec& s) {
+Bytes make_avi(const AviLayout& s) {
   int row = (s.width * 3 + 3) & ~3;
   unsigned frame_size = static_cast<unsigned>(row * s.height);
   Bytes avih;
@@ -149,11 +149,11 @@ TEST_F(AviAnimTest, SixteenBitFramesAndSingleFrameIntoLoadArea) {
 TEST_F(AviAnimTest, FrameCountCountsEveryFrameOfTheList) {
   write_file("a.avi", make_avi({}));
   EXPECT_EQ(avi_frame_count(gs, "a.avi"), 3);
-  AviSpec one;
+  AviLayout one;
   one.frames = 1;
   write_file("b.avi", make_avi(one));
   EXPECT_EQ(avi_frame_count(gs, "b.avi"), 1);
-  AviSpec no_index;
+  AviLayout no_index;
   no_index.index = false;
   write_file("c.avi", make_avi(no_index));
   EXPECT_EQ(avi_frame_count(gs, "c.avi"), -1);  // the list is only taken with an index
@@ -161,20 +161,20 @@ TEST_F(AviAnimTest, FrameCountCountsEveryFrameOfTheList) {
 }
 
 TEST_F(AviAnimTest, HeaderChecksAndIgnoredStreams) {
-  AviSpec bad_avih;
+  AviLayout bad_avih;
   bad_avih.avih_size = 52;
   write_file("a.avi", make_avi(bad_avih));
   AnimFrames a;
   EXPECT_EQ(avi_load_animation(gs, a, "a.avi"), 1);
   EXPECT_EQ(count_of(log_text(), "avih: size not 56 size=52\n"), 1);
 
-  AviSpec palette;
+  AviLayout palette;
   palette.bits = 4;
   write_file("b.avi", make_avi(palette));
   EXPECT_EQ(avi_load_animation(gs, a, "b.avi"), 1);
   EXPECT_EQ(avi_frame_count(gs, "b.avi"), -1);
 
-  AviSpec audio;
+  AviLayout audio;
   audio.audio_first = true;
   write_file("c.avi", make_avi(audio));
   avi_load_animation(gs, a, "c.avi");  // the first stream is sound: no frame format
@@ -189,7 +189,7 @@ TEST_F(AviAnimTest, LyingSizesAndCountsFailOrAreCut) {
   const Bytes good = make_avi({});
   AnimFrames a;
   // An index naming more frames than the list holds: only the frames there are.
-  AviSpec more;
+  AviLayout more;
   more.index_frames = 9;
   write_file("more.avi", make_avi(more));
   ASSERT_EQ(avi_load_animation(gs, a, "more.avi"), 0);
