@@ -66,8 +66,12 @@ TEST(FilmDraw, ScalesIntoTheRectangleAndNeverPastTheSurface) {
         }
         int u = (x - c.rect.x) * 4 / c.rect.w;
         std::uint32_t red = bpp == 4 ? 0xFF0000u : 0xF800u, blue = bpp == 4 ? 0x0000FFu : 0x001Fu;
-        if (u == 0) ASSERT_EQ(v, red) << x << "," << y;
-        if (u == 3) ASSERT_EQ(v, blue) << x << "," << y;
+        if (u == 0) {
+          ASSERT_EQ(v, red) << x << "," << y;
+        }
+        if (u == 3) {
+          ASSERT_EQ(v, blue) << x << "," << y;
+        }
       }
   }
   Surface eight{nullptr, 0, 0, 0, 8, false};
