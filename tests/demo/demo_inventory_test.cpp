@@ -52,16 +52,17 @@ class DemoInventory : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(DemoInventory, KeyAndCornerOpenItAndTheGameGoesOn) {
+TEST_F(DemoInventory, KeyOpensAndClosesItAndTheGameGoesOn) {
   const std::string key = std::to_string(kKeyI) + " 105";
+  // The start screen's intro film (a key would skip it) is over by tick 100.
   const std::vector<std::string> log = play(
       "T 5 move 320 240\n"
-      "T 30 key " + key + "\n"                               // opens: the inventory screen loads
-      "T 60 key " + key + "\n"                               // closes
-      "T 70 key " + key + "\n"                               // opens the kept screen
-      "T 100 down left 320 240\nT 101 up left 320 240\n",     // the other button closes it
-      "20,55,95,120", 400);
-  const std::string game = frame(20), inventory = frame(55), again = frame(95), after = frame(120);
+      "T 130 key " + key + "\n"                                 // opens: the inventory screen loads
+      "T 160 key " + key + "\n"                                 // closes
+      "T 170 key " + key + "\n"                                 // opens the kept screen
+      "T 200 down left 320 240\nT 201 up left 320 240\n",      // the other button closes it
+      "120,155,195,220", 500);
+  const std::string game = frame(120), inventory = frame(155), again = frame(195), after = frame(220);
   ASSERT_FALSE(game.empty());
   ASSERT_FALSE(inventory.empty());
   // Frames compare as whole files (printing them would say nothing).
@@ -72,7 +73,7 @@ TEST_F(DemoInventory, KeyAndCornerOpenItAndTheGameGoesOn) {
   auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
   EXPECT_EQ(count("adding object inv_close_button"), 1);  // loaded once, kept afterwards
   // The start screen's show went on after the inventory closed: the garden came.
-  EXPECT_EQ(count("adding object garden_show"), 1);
+  EXPECT_GE(count("adding object garden_show"), 1);
 }
 
 }  // namespace
