@@ -25,7 +25,7 @@ void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd) {
   WorldState* w = &world;
   using script::kOpContinue;
 
-  register_op(world, 114, [a, w](OpCall& c) {  // OP_START_ANIMATION
+  register_op(world, script::OP_START_ANIMATION, [a, w](OpCall& c) {
     char file[kNameSize];
     if (!anim_detail::resolve_file(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find animation name %s.\n", or_empty(c.str(0)));
@@ -35,7 +35,7 @@ void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd) {
     start_animation(*a, *w, *w->screen, file, c.process.depth, &c.process);
     return kOpContinue;
   });
-  register_op(world, 115, [a, w](OpCall& c) {  // OP_START_SAMPLE
+  register_op(world, script::OP_START_SAMPLE, [a, w](OpCall& c) {
     char file[kNameSize];
     if (!anim_detail::resolve_file(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find sample name %s.\n", or_empty(c.str(0)));
@@ -56,21 +56,21 @@ void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd) {
       return kOpContinue;
     };
   };
-  register_op(world, 97, phase_op(play_preloaded_sound));      // OP_PLAY_PRELOADED
-  register_op(world, 98, phase_op(stop_sound));                // OP_STOP_SOUND
-  register_op(world, 218, phase_op(show_preloaded_animation)); // OP_SHOW_PRELOADED
-  register_op(world, 234, phase_op(step_preloaded_animation)); // OP_STEP_PRELOADED
-  register_op(world, 219, phase_op(drop_preloaded_animation)); // OP_DROP_PRELOADED
-  register_op(world, 222, [a, w](OpCall& c) {  // OP_PAUSE_ANIMATION
+  register_op(world, script::OP_PLAY_PRELOADED, phase_op(play_preloaded_sound));
+  register_op(world, script::OP_STOP_SOUND, phase_op(stop_sound));
+  register_op(world, script::OP_SHOW_PRELOADED, phase_op(show_preloaded_animation));
+  register_op(world, script::OP_STEP_PRELOADED, phase_op(step_preloaded_animation));
+  register_op(world, script::OP_DROP_PRELOADED, phase_op(drop_preloaded_animation));
+  register_op(world, script::OP_PAUSE_ANIMATION, [a, w](OpCall& c) {
     if (w->screen) pause_animation(*a, *w, *w->screen, c.var_index(0), c.args[1]);
     return kOpContinue;
   });
-  register_op(world, 209, [a, w](OpCall& c) {  // OP_SET_SOUND_VOLUME
+  register_op(world, script::OP_SET_SOUND_VOLUME, [a, w](OpCall& c) {
     if (!w->screen || !set_sound_volume(*a, *w, *w->screen, c.var_index(0), c.args[1], c.args[2]))
       core::log_printf(1, "Cannot set volume\n");
     return kOpContinue;
   });
-  register_op(world, 231, [w](OpCall& c) {  // OP_SAMPLE_VOLUME
+  register_op(world, script::OP_SAMPLE_VOLUME, [w](OpCall& c) {
     int index = c.var_index(0);
     ScreenSound* s = w->screen && index >= 0 ? find_sound_by_phase(*w->screen, index) : nullptr;
     if (!s) {
@@ -82,34 +82,34 @@ void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd) {
     return kOpContinue;
   });
 
-  register_op(world, 211, [a, w](OpCall& c) {  // OP_ADD_TO_GROUP
+  register_op(world, script::OP_ADD_TO_GROUP, [a, w](OpCall& c) {
     add_to_sound_group(*a, *w, c.args[0], c.str(1));
     return kOpContinue;
   });
-  register_op(world, 212, [a](OpCall& c) {  // OP_CLEAR_GROUP
+  register_op(world, script::OP_CLEAR_GROUP, [a](OpCall& c) {
     clear_sound_group(*a, c.args[0]);
     return kOpContinue;
   });
-  register_op(world, 243, [a](OpCall& c) {  // OP_SET_STEP_VOLUME
+  register_op(world, script::OP_SET_STEP_VOLUME, [a](OpCall& c) {
     int volume = c.args[0];
     if (volume < 0 || volume > 100) core::log_printf(1, "Step volume (%d) out of range (0,100)\n", volume);
     else a->step_volume = volume;
     return kOpContinue;
   });
 
-  register_op(world, 110, [cd](OpCall& c) {  // OP_CD_PLAY
+  register_op(world, script::OP_CD_PLAY, [cd](OpCall& c) {
     if (cd.play) cd.play(c.args[0]);
     return kOpContinue;
   });
-  register_op(world, 111, [cd](OpCall&) {  // OP_CD_STOP
+  register_op(world, script::OP_CD_STOP, [cd](OpCall&) {
     if (cd.stop) cd.stop();
     return kOpContinue;
   });
-  register_op(world, 112, [cd](OpCall&) {  // OP_CD_PAUSE
+  register_op(world, script::OP_CD_PAUSE, [cd](OpCall&) {
     if (cd.pause) cd.pause();
     return kOpContinue;
   });
-  register_op(world, 113, [cd](OpCall&) {  // OP_CD_RESUME
+  register_op(world, script::OP_CD_RESUME, [cd](OpCall&) {
     if (cd.resume) cd.resume();
     return kOpContinue;
   });

@@ -55,7 +55,7 @@ void register_anim_effect_ops(AnimationState& state, WorldState& world) {
   WorldState* w = &world;
   using script::kOpContinue;
 
-  register_op(world, 205, [a, w](OpCall& c) {  // OP_SET_FOG
+  register_op(world, script::OP_SET_FOG, [a, w](OpCall& c) {
     if (!w->screen) return kOpContinue;
     c.result = set_screen_picture(*a, *w, c, w->screen->fog_picture, "fog", "fog on character");
     if (w->screen->fog_picture) {
@@ -64,7 +64,7 @@ void register_anim_effect_ops(AnimationState& state, WorldState& world) {
     }
     return kOpContinue;
   });
-  register_op(world, 229, [a, w](OpCall& c) {  // OP_SET_FILTER
+  register_op(world, script::OP_SET_FILTER, [a, w](OpCall& c) {
     if (!w->screen) return kOpContinue;
     w->screen->filter_value = c.args[1];
     c.result = set_screen_picture(*a, *w, c, w->screen->filter_picture, "scene_filter", "scene_filter on character");

@@ -167,7 +167,7 @@ void crop_picture(SceneItem& item, int x, int y, int w, int h) {
 
 void register_request_ops(WorldState& world) {
   WorldState* w = &world;
-  register_op(world, 135, [w](OpCall& c) {  // OP_ADD_TO_SCREEN
+  register_op(world, script::OP_ADD_TO_SCREEN, [w](OpCall& c) {
     const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
     const char* object = c.str(1);
     if (is_current_screen(*w, screen_name)) {
@@ -183,7 +183,7 @@ void register_request_ops(WorldState& world) {
     add_object_to_screen_patch(*w, object, screen_name);
     return script::kOpContinue;
   });
-  register_op(world, 136, [w](OpCall& c) {  // OP_REMOVE_FROM_SCREEN
+  register_op(world, script::OP_REMOVE_FROM_SCREEN, [w](OpCall& c) {
     const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
     const char* object = c.str(1);
     if (is_current_screen(*w, screen_name)) {
@@ -198,7 +198,7 @@ void register_request_ops(WorldState& world) {
     remove_object_from_screen_patch(*w, object, screen_name, false);
     return script::kOpContinue;
   });
-  register_op(world, 137, [w](OpCall& c) {  // OP_IN_SCREEN
+  register_op(world, script::OP_IN_SCREEN, [w](OpCall& c) {
     const char* screen_name = c.args[0] == script::kNoString ? nullptr : c.str(0);
     const char* object = c.str(1);
     const char* inventory = script::get_engine_string(c.state, "inventory_scr");
@@ -213,15 +213,15 @@ void register_request_ops(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  register_op(world, 75, [w](OpCall& c) {  // OP_REMOVE_OBJECT
+  register_op(world, script::OP_REMOVE_OBJECT, [w](OpCall& c) {
     if (w->screen) remove_object_by_name(*w, c.process.object, c.str(0), *w->screen);
     return script::kOpContinue;
   });
-  register_op(world, 161, [w](OpCall&) {  // OP_PREVIOUS_SCREEN
+  register_op(world, script::OP_PREVIOUS_SCREEN, [w](OpCall&) {
     return_to_previous_screen(*w);
     return script::kOpRestart;
   });
-  register_op(world, 164, [w](OpCall& c) {  // OP_RETURN_HELD
+  register_op(world, script::OP_RETURN_HELD, [w](OpCall& c) {
     // Putting the object back may run other objects' code; the running object must outlive it.
     script::ScriptObject* self = c.process.object;
     std::int32_t was_busy = self ? self->busy : 0;
@@ -230,7 +230,7 @@ void register_request_ops(WorldState& world) {
     if (self) self->busy = was_busy;
     return script::kOpRestart;
   });
-  register_op(world, 155, [w](OpCall& c) {  // OP_QUIT
+  register_op(world, script::OP_QUIT, [w](OpCall& c) {
     if (w->hooks.raise_end_flag) w->hooks.raise_end_flag();
     script::set_engine_string(c.state, "escape_scr", "quit");
     return script::kOpContinue;
@@ -239,11 +239,11 @@ void register_request_ops(WorldState& world) {
 
 void register_object_ops(WorldState& world) {
   WorldState* w = &world;
-  register_op(world, 65, [w](OpCall& c) {  // OP_SET_REGION
+  register_op(world, script::OP_SET_REGION, [w](OpCall& c) {
     if (GameObject* object = own_object(c)) set_object_region(*w, *object, c.str(0));
     return script::kOpContinue;
   });
-  register_op(world, 66, [w](OpCall& c) {  // OP_SET_PICTURE
+  register_op(world, script::OP_SET_PICTURE, [w](OpCall& c) {
     GameObject* object = own_object(c);
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
@@ -257,7 +257,7 @@ void register_object_ops(WorldState& world) {
     update_home(*w, *object);
     return script::kOpContinue;
   });
-  register_op(world, 67, [w](OpCall& c) {  // OP_SET_ANIMATION
+  register_op(world, script::OP_SET_ANIMATION, [w](OpCall& c) {
     GameObject* object = own_object(c);
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
@@ -280,28 +280,28 @@ void register_object_ops(WorldState& world) {
     update_home(*w, *object);
     return script::kOpContinue;
   });
-  register_op(world, 68, [w](OpCall& c) {  // OP_SET_OWN_DEPTH
+  register_op(world, script::OP_SET_OWN_DEPTH, [w](OpCall& c) {
     GameObject* object = own_object(c);
     if (!object) return script::kOpContinue;
     object->depth = c.args[0];
     if (object->picture && w->screen) set_sprite_depth(*w, *w->screen, *object->picture, object->depth);
     return script::kOpContinue;
   });
-  register_op(world, 69, [w](OpCall& c) {  // OP_MAKE_BACKGROUND
+  register_op(world, script::OP_MAKE_BACKGROUND, [w](OpCall& c) {
     if (GameObject* object = own_object(c)) {
       object->depth = w->view_h;
       object->is_background = 1;
     }
     return script::kOpContinue;
   });
-  register_op(world, 70, [w](OpCall& c) {  // OP_SET_TEXT
+  register_op(world, script::OP_SET_TEXT, [w](OpCall& c) {
     if (GameObject* object = own_object(c)) {
       set_object_text(*w, *object, c.str(0));
       refresh_label(*w, *object);
     }
     return script::kOpContinue;
   });
-  register_op(world, 79, [w](OpCall& c) {  // OP_SET_OBJECT_TEXT
+  register_op(world, script::OP_SET_OBJECT_TEXT, [w](OpCall& c) {
     const char* name = c.str(0);
     const char* text = c.str(1);
     if (GameObject* object = find_object(w->screen, name)) {
@@ -312,7 +312,7 @@ void register_object_ops(WorldState& world) {
     set_object_text_patch(*w, name, text);
     return script::kOpContinue;
   });
-  register_op(world, 80, [w](OpCall& c) {  // OP_SET_OBJECT_REGION
+  register_op(world, script::OP_SET_OBJECT_REGION, [w](OpCall& c) {
     const char* name = c.str(0);
     const char* region = c.str(1);
     if (GameObject* object = find_object(w->screen, name)) {
@@ -323,7 +323,7 @@ void register_object_ops(WorldState& world) {
     set_object_region_patch(*w, name, region);
     return script::kOpContinue;
   });
-  register_op(world, 162, [w](OpCall& c) {  // OP_MOVE_OBJECT
+  register_op(world, script::OP_MOVE_OBJECT, [w](OpCall& c) {
     const char* name = c.own(0);
     GameObject* object = named_object(*w, c, name);
     Screen* screen = w->screen;
@@ -350,20 +350,20 @@ void register_object_ops(WorldState& world) {
     if (r == -1) core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
     return script::kOpContinue;
   });
-  register_op(world, 163, [w](OpCall& c) {  // OP_SET_REGION_OFFSET
+  register_op(world, script::OP_SET_REGION_OFFSET, [w](OpCall& c) {
     if (GameObject* object = named_object(*w, c, c.own(0))) {
       object->region_dx = c.args[1];
       object->region_dy = c.args[2];
     }
     return script::kOpContinue;
   });
-  register_op(world, 149, [w](OpCall& c) { query(*w, c, Query::kHomeX, "Object %s was not found.\n"); return script::kOpContinue; });
-  register_op(world, 150, [w](OpCall& c) { query(*w, c, Query::kHomeY, "Object %s is not found.\n"); return script::kOpContinue; });
-  register_op(world, 151, [w](OpCall& c) { query(*w, c, Query::kX, "Object %s is not found.\n"); return script::kOpContinue; });
-  register_op(world, 152, [w](OpCall& c) { query(*w, c, Query::kY, "Object %s is not found.\n"); return script::kOpContinue; });
-  register_op(world, 192, [w](OpCall& c) { query(*w, c, Query::kWidth, "Object %s was not found.\n"); return script::kOpContinue; });
-  register_op(world, 193, [w](OpCall& c) { query(*w, c, Query::kHeight, "Object %s was not found.\n"); return script::kOpContinue; });
-  register_op(world, 180, [w](OpCall& c) {  // OP_GEN_REGION
+  register_op(world, script::OP_HOME_X, [w](OpCall& c) { query(*w, c, Query::kHomeX, "Object %s was not found.\n"); return script::kOpContinue; });
+  register_op(world, script::OP_HOME_Y, [w](OpCall& c) { query(*w, c, Query::kHomeY, "Object %s is not found.\n"); return script::kOpContinue; });
+  register_op(world, script::OP_OBJECT_X, [w](OpCall& c) { query(*w, c, Query::kX, "Object %s is not found.\n"); return script::kOpContinue; });
+  register_op(world, script::OP_OBJECT_Y, [w](OpCall& c) { query(*w, c, Query::kY, "Object %s is not found.\n"); return script::kOpContinue; });
+  register_op(world, script::OP_OBJECT_WIDTH, [w](OpCall& c) { query(*w, c, Query::kWidth, "Object %s was not found.\n"); return script::kOpContinue; });
+  register_op(world, script::OP_OBJECT_HEIGHT, [w](OpCall& c) { query(*w, c, Query::kHeight, "Object %s was not found.\n"); return script::kOpContinue; });
+  register_op(world, script::OP_GEN_REGION, [w](OpCall& c) {
     GameObject* object = named_object(*w, c, c.str(0));
     if (!object) {
       core::log_printf(1, "Object %s not found for genregion\n", or_empty(c.str(0)));
@@ -382,7 +382,7 @@ void register_object_ops(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  register_op(world, 181, [w](OpCall& c) {  // OP_CROP
+  register_op(world, script::OP_CROP, [w](OpCall& c) {
     GameObject* object = named_object(*w, c, c.str(0));
     Screen* screen = w->screen;
     c.result = -1;
@@ -412,24 +412,24 @@ void register_object_ops(WorldState& world) {
     c.result = 1;
     return script::kOpContinue;
   });
-  register_op(world, 187, [](OpCall& c) {  // OP_SET_PARALLAX
+  register_op(world, script::OP_SET_PARALLAX, [](OpCall& c) {
     if (GameObject* object = own_object(c)) object->parallax = c.args[0];
     return script::kOpContinue;
   });
-  register_op(world, 189, [w](OpCall& c) {  // OP_SET_DIALOG_VISIBLE
+  register_op(world, script::OP_SET_DIALOG_VISIBLE, [w](OpCall& c) {
     GameObject* object = named_object(*w, c, c.str(0));
     if (!object) core::log_printf(1, "Object %s is not found.\n", or_empty(c.str(0)));
     else object->special_only = c.args[1] > 0 ? 1 : 0;
     return script::kOpContinue;
   });
-  register_op(world, 194, [w](OpCall& c) {  // OP_ROTATE
+  register_op(world, script::OP_ROTATE, [w](OpCall& c) {
     GameObject* object = named_object(*w, c, c.str(0));
     if (!object) core::log_printf(1, "Object %s was not found.\n", or_empty(c.str(0)));
     else if (!object->picture || !w->screen) core::log_printf(1, "Object %s is not in the scene.\n", or_empty(c.str(0)));
     else rotate_object_picture(*w, *object, *w->screen, c.args[1]);
     return script::kOpContinue;
   });
-  register_op(world, 223, [w](OpCall& c) {  // OP_OBJECT_FADE
+  register_op(world, script::OP_OBJECT_FADE, [w](OpCall& c) {
     const char* name = c.own(0);
     int density = c.args[1];
     if (density < kFadeMin || density > kFadeMax) {
@@ -453,7 +453,7 @@ void register_object_ops(WorldState& world) {
     if (item->drawn && w->screen) add_item_rect(*w->screen, *item, item->name);
     return script::kOpContinue;
   });
-  register_op(world, 228, [](OpCall& c) {  // OP_SET_LIGHT
+  register_op(world, script::OP_SET_LIGHT, [](OpCall& c) {
     script::ScriptObject* object = c.process.object;
     if (!object) return script::kOpContinue;
     const script::Process& p = c.process;
@@ -467,13 +467,13 @@ void register_object_ops(WorldState& world) {
     object->light_multiplier = p.h ? p.h : 100;
     return script::kOpContinue;
   });
-  register_op(world, 230, [w](OpCall& c) {  // OP_HIDE_OBJECT
+  register_op(world, script::OP_HIDE_OBJECT, [w](OpCall& c) {
     GameObject* object = named_object(*w, c, c.own(0));
     if (!object) core::log_printf(1, "Object %s was not found.\n", or_empty(c.own(0)));
     else if (w->screen) hide_object(*w, *w->screen, *object);
     return script::kOpContinue;
   });
-  register_op(world, 185, [w](OpCall& c) {  // OP_SHOW_TEXT
+  register_op(world, script::OP_SHOW_TEXT, [w](OpCall& c) {
     const char* name = c.str(0);
     const char* text_name = c.str(1);
     GameObject* object = find_object(w->screen, name);
@@ -505,18 +505,18 @@ void register_object_ops(WorldState& world) {
 
 void register_screen_settings(WorldState& world) {
   WorldState* w = &world;
-  register_op(world, 71, [w](OpCall& c) {  // OP_SET_SCALE
+  register_op(world, script::OP_SET_SCALE, [w](OpCall& c) {
     if (w->screen) {
       w->screen->scale_near = c.args[0];
       w->screen->scale_far = c.args[1];
     }
     return script::kOpContinue;
   });
-  register_op(world, 72, [w](OpCall& c) {  // OP_SET_WALK_REGION
+  register_op(world, script::OP_SET_WALK_REGION, [w](OpCall& c) {
     if (w->screen) set_screen_region(*w, *w->screen, c.str(0));
     return script::kOpContinue;
   });
-  register_op(world, 81, [w](OpCall& c) {  // OP_SET_SCREEN_REGION
+  register_op(world, script::OP_SET_SCREEN_REGION, [w](OpCall& c) {
     const char* screen_name = c.str(0);
     const char* region = c.str(1);
     if (w->screen && screen_name && strcasecmp(screen_name, w->screen->name) == 0) {
@@ -541,7 +541,7 @@ void register_screen_settings(WorldState& world) {
     else core::log_printf(1, "Cannot find palette name %s.\n", or_empty(c.str(0)));
     return false;
   };
-  register_op(world, 99, [w, palette_file](OpCall& c) {  // OP_SET_PALETTE
+  register_op(world, script::OP_SET_PALETTE, [w, palette_file](OpCall& c) {
     if (w->bits != 8) return script::kOpContinue;
     char file[kNameSize];
     if (!palette_file(c, file) || !w->screen || !w->hooks.read_palette) return script::kOpContinue;
@@ -551,7 +551,7 @@ void register_screen_settings(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  register_op(world, 100, [w, palette_file](OpCall& c) {  // OP_LOAD_PALETTE
+  register_op(world, script::OP_LOAD_PALETTE, [w, palette_file](OpCall& c) {
     char file[kNameSize];
     if (!palette_file(c, file)) return script::kOpContinue;
     std::uint8_t read[kPaletteSize];
@@ -563,22 +563,22 @@ void register_screen_settings(WorldState& world) {
     if (w->hooks.send_palette_now) w->hooks.send_palette_now();
     return script::kOpContinue;
   });
-  register_op(world, 101, [w](OpCall&) {  // OP_SCENE_OFF
+  register_op(world, script::OP_SCENE_OFF, [w](OpCall&) {
     w->scene_on = false;
     if (w->screen && w->screen->hover_label) remove_sprite(*w, *w->screen, w->screen->hover_label);
     return script::kOpContinue;
   });
-  register_op(world, 104, [w](OpCall&) {  // OP_SCENE_ON
+  register_op(world, script::OP_SCENE_ON, [w](OpCall&) {
     w->scene_on = true;
     return script::kOpContinue;
   });
-  register_op(world, 102, [w](OpCall&) {  // OP_CLEAR_SCREEN
+  register_op(world, script::OP_CLEAR_SCREEN, [w](OpCall&) {
     if (w->hooks.clear_screen) w->hooks.clear_screen();
     if (w->screen) add_rect(*w->screen, 0, 0, w->view_w, w->view_h, "clear screen");
     if (w->hooks.force_full_redraw) w->hooks.force_full_redraw();
     return script::kOpContinue;
   });
-  register_op(world, 105, [w](OpCall& c) {  // OP_SET_DEFAULT_CURSOR
+  register_op(world, script::OP_SET_DEFAULT_CURSOR, [w](OpCall& c) {
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find mouse picture name %s.\n", or_empty(c.str(0)));
@@ -588,16 +588,16 @@ void register_screen_settings(WorldState& world) {
     if (w->hooks.set_default_cursor) w->hooks.set_default_cursor(file);
     return script::kOpContinue;
   });
-  register_op(world, 148, [w](OpCall& c) {  // OP_IS_SCREEN
+  register_op(world, script::OP_IS_SCREEN, [w](OpCall& c) {
     const char* name = c.str(0);
     c.result = name && w->screen && strcasecmp(name, w->screen->name) == 0 ? 1 : 0;
     return script::kOpContinue;
   });
-  register_op(world, 188, [w](OpCall& c) {  // OP_RESTRICT
+  register_op(world, script::OP_RESTRICT, [w](OpCall& c) {
     w->restricted = c.args[0] > 0;
     return script::kOpContinue;
   });
-  register_op(world, 204, [w](OpCall& c) {  // OP_RAIN_PICTURE
+  register_op(world, script::OP_RAIN_PICTURE, [w](OpCall& c) {
     if (!w->screen) return script::kOpContinue;
     bool second = false;
     core::list_for_each<SceneItem>(&w->screen->scene, [&](SceneItem* item) {
@@ -610,14 +610,14 @@ void register_screen_settings(WorldState& world) {
     give_box_item(*w, c, kRainKind, 0, kRainDepth, "rain");
     return script::kOpContinue;
   });
-  register_op(world, 240, [w](OpCall& c) {  // OP_SHADE_BOX
+  register_op(world, script::OP_SHADE_BOX, [w](OpCall& c) {
     GameObject* object = own_object(c);
     int volume = c.process.volume;
     int kind = volume == 100 ? kBlackBoxKind : volume > 0 && volume < 100 ? kDarkBoxKind : kCheckerKind;
     give_box_item(*w, c, kind, kind == kDarkBoxKind ? volume : 0, object ? object->depth : kDefaultObjectDepth, "shbox");
     return script::kOpContinue;
   });
-  register_op(world, 215, [w](OpCall& c) {  // OP_SET_RAIN
+  register_op(world, script::OP_SET_RAIN, [w](OpCall& c) {
     int density = c.args[0], speed = c.args[1];
     if (speed < 0 || speed > 100) {
       core::log_printf(1, "Rain speed density change must be in (0, 100)\n");
@@ -629,11 +629,11 @@ void register_screen_settings(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  register_op(world, 220, [w](OpCall& c) {  // OP_SET_SHADOW
+  register_op(world, script::OP_SET_SHADOW, [w](OpCall& c) {
     *w->shadow_level = c.args[0];
     return script::kOpContinue;
   });
-  register_op(world, 227, [w](OpCall& c) {  // OP_SCREEN_FADE
+  register_op(world, script::OP_SCREEN_FADE, [w](OpCall& c) {
     int density = c.args[0];
     if (density < kFadeMin || density > kFadeMax) {
       core::log_printf(1, "Screen fade density is out of range (-500,100).\n");
@@ -642,7 +642,7 @@ void register_screen_settings(WorldState& world) {
     }
     return script::kOpContinue;
   });
-  register_op(world, 236, [w](OpCall& c) {  // OP_SET_BACKGROUND_SIZE
+  register_op(world, script::OP_SET_BACKGROUND_SIZE, [w](OpCall& c) {
     char file[kNameSize];
     if (!anim_detail::find_file_name(*w, c.str(0), file)) {
       core::log_printf(1, "Cannot find picture name %s in object %s.\n", or_empty(c.str(0)), c.object_name());
