@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/engine.h"
+#include "engine/world_links.h"
 #include "core/log.h"
 #include "graphics/bw_overlay.h"
 #include "graphics/picture_load.h"
@@ -101,12 +102,6 @@ void world_hooks(Engine& e) {
   h.send_palette_now = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
   h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
     graphics::bw_text(bits, 0, 0, text, width, height);
-  };
-  h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
-  h.raise_end_flag = [&e] { e.end_flag = true; };
-  h.mouse_world_position = [&e](int& x, int& y) {
-    x = e.input.tick_mouse_x;
-    y = e.input.tick_mouse_y;
   };
 
   world::AnimationState& a = *e.animation;
@@ -241,6 +236,7 @@ void create_world(Engine& e) {
   world::set_animation_list_sizes(e.world->list_sizes);
   world::connect_data_set(*e.world, e.data);
   world_hooks(e);
+  wire_world_links(e);
   world::CdControl cd;
   cd.play = [&e](int track) { platform::cd_play(e.cd, track); };
   cd.stop = [&e] { platform::cd_stop(e.cd); };

@@ -207,7 +207,7 @@ void register_request_ops(WorldState& world) {
       GameObject* found = find_object(w->screen, object);
       c.result = found && object_present(*found) ? 1 : 0;
     } else if (inventory && inventory[0] && strcasecmp(screen_name, inventory) == 0) {
-      c.result = w->hooks.in_inventory && w->hooks.in_inventory(object) ? 1 : 0;
+      c.result = w->interaction && w->interaction->in_inventory(object) ? 1 : 0;
     } else {
       c.result = object_in_screen_patch(*w, object, screen_name) ? 1 : 0;
     }
@@ -226,12 +226,12 @@ void register_request_ops(WorldState& world) {
     script::ScriptObject* self = c.process.object;
     std::int32_t was_busy = self ? self->busy : 0;
     if (self) self->busy = 1;
-    if (w->hooks.return_held_to_inventory) w->hooks.return_held_to_inventory();
+    if (w->interaction) w->interaction->return_held_to_inventory();
     if (self) self->busy = was_busy;
     return script::kOpRestart;
   });
   register_op(world, script::OP_QUIT, [w](OpCall& c) {
-    if (w->hooks.raise_end_flag) w->hooks.raise_end_flag();
+    if (w->interaction) w->interaction->raise_end_flag();
     script::set_engine_string(c.state, "escape_scr", "quit");
     return script::kOpContinue;
   });
@@ -585,7 +585,7 @@ void register_screen_settings(WorldState& world) {
       return script::kOpContinue;
     }
     if (w->screen) std::memcpy(w->screen->cursor_picture, file, kNameSize);
-    if (w->hooks.set_default_cursor) w->hooks.set_default_cursor(file);
+    if (w->cursor) w->cursor->set_default(file);
     return script::kOpContinue;
   });
   register_op(world, script::OP_IS_SCREEN, [w](OpCall& c) {

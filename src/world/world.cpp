@@ -30,7 +30,7 @@ void install_world(WorldState& world) {
     request_screen(*w, name, fresh ? kEntryFresh : kEntryNormal);
   };
   hooks.user_action_blocked = [w](script::ScriptObject& object) {
-    if (w->hooks.spoken_text_shown && w->hooks.spoken_text_shown()) return true;
+    if (w->interaction && w->interaction->spoken_text_shown()) return true;
     GameObject* game_object = host_object(&object);
     return w->restricted && (!game_object || game_object->special_only != 1);
   };
