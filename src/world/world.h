@@ -120,7 +120,7 @@ struct WorldState {
   bool restricted = false;
   int own_shadow_level = 0;
   int* shadow_level = &own_shadow_level;
-  int rain_density = 0, rain_speed = 0;
+  int rain_density = 100, rain_speed = 100;  // rain intensity and change rate until a script sets them
 };
 
 // The world keeps a reference to `options`: they must outlive it.
