@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/engine.h"
+#include "engine/script_host.h"
 #include "engine/world_links.h"
 #include "core/log.h"
 #include "graphics/bw_overlay.h"
@@ -126,28 +127,6 @@ void world_hooks(Engine& e) {
   };
 }
 
-void script_hooks(Engine& e) {
-  script::ScriptHooks& h = e.script->hooks;
-  h.pump_one_message = [&e] { pump_one_message(e); };
-  h.key_code = [](const char* key_name, std::int32_t& code) {
-    int c = core::key_code(key_name);
-    if (c < 0) return false;
-    code = c;
-    return true;
-  };
-  h.release_process = [&e](script::Process& process) {
-    if (e.world) world::release_process_media(*e.animation, *e.world, e.world->screen, process);
-  };
-  h.mouse_world_position = [&e](std::int32_t& x, std::int32_t& y) {
-    x = e.input.tick_mouse_x;
-    y = e.input.tick_mouse_y;
-  };
-  h.gamma_supported = [&e] { return e.platform->hardware_darkness(); };
-  h.force_full_redraw = [&e] { e.compositor.force_full = true; };
-  h.main_character_standing = [] { return true; };
-  h.palette_changed = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
-}
-
 }  // namespace
 
 void wire_subsystems(Engine& e) {
@@ -159,7 +138,8 @@ void wire_subsystems(Engine& e) {
   e.animation = std::make_unique<world::AnimationState>();
   e.animation->random = &e.random;
   e.animation->media = world::make_media_hooks(e.graphics, *e.mixer, e.archives, e.options.normalize_sample != 0);
-  script_hooks(e);
+  e.script_host = std::make_unique<ScriptHost>(e);
+  e.script->engine_host = e.script_host.get();
 
   TickSteps& s = e.steps;
   s.check_end_flag = [&e] { return e.end_flag ? 0 : 1; };

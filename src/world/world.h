@@ -87,6 +87,12 @@ constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change
 
 struct WorldState {
   explicit WorldState(const core::Options& engine_options) : options(engine_options) {}
+  // The script machine outlives the world: it forgets the world's side with it.
+  ~WorldState() {
+    if (script && script->world_host == script_side.get()) script->world_host = nullptr;
+  }
+  WorldState(const WorldState&) = delete;
+  WorldState& operator=(const WorldState&) = delete;
   // Whole run
   script::ScriptState* script = nullptr;
   const core::Options& options;  // the engine's, which outlives the world
@@ -98,6 +104,7 @@ struct WorldState {
   CharacterLink* character = nullptr;
   CursorLink* cursor = nullptr;
   InteractionLink* interaction = nullptr;
+  std::unique_ptr<script::WorldHost> script_side;  // what the script machine asks of the world
   ListSizes list_sizes;
   std::uint8_t own_palette[kPaletteSize] = {};
   // The current palette and the shadow level are the graphics state's; the engine points these at
@@ -127,8 +134,7 @@ struct WorldState {
 std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,
                                              int view_h, int bits);
 
-// Registers the screen and object instructions and fills the script hooks the world serves
-// (remove_object, carry_out_request, set_pending_screen, user_action_blocked, load_trap_region).
+// Registers the screen and object instructions and becomes the script machine's world host.
 void install_world(WorldState& world);
 void register_screen_ops(WorldState& world);
 
