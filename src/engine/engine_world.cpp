@@ -19,7 +19,6 @@ namespace vexa::engine {
 
 namespace {
 
-constexpr int kEventInfo = 3, kEventUse = 4, kEventKey = 10;
 constexpr int kMaxGrabNumber = 9999;
 constexpr int kAudioRate = 44100;
 constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
@@ -62,9 +61,9 @@ void grab_screen_to_file(Engine& e) {
 // Hands one queued input event to its action (the frame tick's dispatch step).
 void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
   switch (event.type) {
-    case kEventInfo:
-    case kEventUse:
-    case kEventKey:
+    case interaction::kEventInfo:
+    case interaction::kEventUse:
+    case interaction::kEventKey:
       core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
     case interaction::kEventGrab:

@@ -52,7 +52,10 @@ void give_box_item(WorldState& world, OpCall& c, int kind, int parameter, int de
   update_home(world, *object);
 }
 
-constexpr int kRainKind = 7, kBlackBoxKind = 5, kDarkBoxKind = 10, kCheckerKind = 2;
+using graphics::kKindBlack;
+using graphics::kKindChecker;
+using graphics::kKindDarkBox;
+using graphics::kKindRain;
 constexpr int kRainDepth = -1;
 
 bool is_current_screen(WorldState& world, const char* name) {
@@ -650,21 +653,21 @@ int op_rain_picture(WorldState* w, OpCall& c) {
   if (!w->screen) return script::kOpContinue;
   bool second = false;
   core::list_for_each<SceneItem>(&w->screen->scene, [&](SceneItem* item) {
-    second = second || (item->picture.kind == kRainKind && !item->owner_animation);
+    second = second || (item->picture.kind == kKindRain && !item->owner_animation);
   });
   if (second) {
     core::log_printf(1, "Cannot insert second rain picture in (%s,%s).\n", w->screen->name, c.object_name());
     return script::kOpContinue;
   }
-  give_box_item(*w, c, kRainKind, 0, kRainDepth, "rain");
+  give_box_item(*w, c, kKindRain, 0, kRainDepth, "rain");
   return script::kOpContinue;
 }
 
 int op_shade_box(WorldState* w, OpCall& c) {
   GameObject* object = own_object(c);
   int volume = c.process.volume;
-  int kind = volume == 100 ? kBlackBoxKind : volume > 0 && volume < 100 ? kDarkBoxKind : kCheckerKind;
-  give_box_item(*w, c, kind, kind == kDarkBoxKind ? volume : 0, object ? object->depth : kDefaultObjectDepth, "shbox");
+  int kind = volume == 100 ? kKindBlack : volume > 0 && volume < 100 ? kKindDarkBox : kKindChecker;
+  give_box_item(*w, c, kind, kind == kKindDarkBox ? volume : 0, object ? object->depth : kDefaultObjectDepth, "shbox");
   return script::kOpContinue;
 }
 

@@ -26,7 +26,7 @@ struct RecordStore {
 };
 
 // The data set's roles and patch.adb. Texts and file names are handed over unscrambled.
-struct DataSet {
+struct GameData {
   RecordStore texts;   // "texts.adb"
   RecordStore fnames;  // "fnames.adb"
   RecordStore regions; // "regions.adb"
@@ -98,7 +98,7 @@ struct WorldState {
   const core::Options& options;  // the engine's, which outlives the world
   int view_w = 640, view_h = 480, bits = 8;
   bool wide_work_surface = false;
-  DataSet data;
+  GameData data;
   WorldHooks hooks;
   // The main character, the cursor and the player's side; none: the world behaves neutrally.
   CharacterLink* character = nullptr;
