@@ -20,6 +20,7 @@
 #include "world/world.h"
 #include "../support/log_capture.h"
 #include "../support/memory_db.h"
+#include "link_doubles.h"
 
 namespace vexa::world::test {
 
@@ -107,6 +108,10 @@ class WorldTest : public ::testing::Test {
   test_support::LogCapture log_;  // first, so that it is set up before and reset after the rest
   std::unique_ptr<script::ScriptState> script_;
   core::Options options_;
+  // Links a test may point the world at (it starts without them, neutral).
+  TestCharacter character_;
+  TestCursor cursor_;
+  TestInteraction player_;
   std::unique_ptr<WorldState> world_;
   std::map<std::string, std::vector<std::uint8_t>> objects_;
   MemoryDb texts_, fnames_, regions_, patch_;
