@@ -3,6 +3,7 @@
 
 #include "core/config.h"
 #include "engine/engine.h"
+#include "engine/save.h"
 
 namespace vexa::engine {
 
@@ -18,6 +19,8 @@ bool ScriptHost::key_code(const char* key_name, std::int32_t& code) {
 void ScriptHost::release_process(script::Process& process) {
   if (e_.world) world::release_process_media(*e_.animation, *e_.world, e_.world->screen, process);
 }
+
+bool ScriptHost::load_game(std::int32_t slot) { return engine::load_game(e_.saves, slot) == 1; }
 
 void ScriptHost::mouse_world_position(std::int32_t& x, std::int32_t& y) {
   x = e_.input.tick_mouse_x;
