@@ -251,6 +251,7 @@ void open_game_data(Engine& e) {
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
   world::install_world(*e.world);
+  wire_character(e);
 }
 
 void start_display_parts(Engine& e) {

@@ -161,6 +161,11 @@ struct CharacterState {
   bool verbose = false;
   char joke_file[256] = "jokes.chr";  // where jokes are read from
   int talk_var = -1, phase_var = -1;  // talk variables for spoken texts, -1 none
+
+  CharacterState() = default;
+  CharacterState(const CharacterState&) = delete;
+  CharacterState& operator=(const CharacterState&) = delete;
+  ~CharacterState();  // frees the main character's frames and code
 };
 
 CharacterServices& services(CharacterState& cs);

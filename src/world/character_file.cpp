@@ -197,6 +197,11 @@ bool read_block_into(CharacterState& cs, Character& c, ChrReader& r, int target,
 
 }  // namespace
 
+CharacterState::~CharacterState() {
+  unload_character(main);
+  script::free_object_code(main.object.script);
+}
+
 CharacterServices& services(CharacterState& cs) { return cs.services ? *cs.services : cs.no_services; }
 
 int joke_slot(const Character& c) { return 16 * c.K; }

@@ -99,7 +99,9 @@ TEST_F(CharacterTest, DefinitionFileRules) {
     Character c;
     reset_character(c);
     EXPECT_EQ(read_definition(c, bytes_of(k.text), k.jokes), k.ok);
-    if (k.message) EXPECT_EQ(log_count(k.message), 1) << log_text();
+    if (k.message) {
+      EXPECT_EQ(log_count(k.message), 1) << log_text();
+    }
   }
   Character c;
   reset_character(c);
