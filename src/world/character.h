@@ -175,8 +175,10 @@ void reset_character(Character& c);
 // 0 on success, 1 on failure; `def` may name jokes.def (any count of names).
 int compile_character(CharacterState& cs, Character& c, const char* chr, const char* def);
 // The definition file alone: names into the table, K and direction count set. False with
-// the message logged when it is refused.
-bool read_definition(Character& c, const std::vector<std::uint8_t>& text, bool jokes);
+// the message logged when it is refused. `lines` gets each entry's line number (from 1),
+// `bad_line` the line of a refused name.
+bool read_definition(Character& c, const std::vector<std::uint8_t>& text, bool jokes,
+                     std::vector<int>* lines = nullptr, int* bad_line = nullptr);
 // Writes the character file through a temporary file beside it; 0 on success, 1 on failure.
 int save_character(CharacterState& cs, Character& c, const char* chr);
 int load_character(CharacterState& cs, Character& c, const char* chr);

@@ -237,9 +237,11 @@ void unload_character(Character& c) {
   c.loaded = 0;
 }
 
-bool read_definition(Character& c, const std::vector<std::uint8_t>& text, bool jokes) {
+bool read_definition(Character& c, const std::vector<std::uint8_t>& text, bool jokes, std::vector<int>* lines,
+                     int* bad_line) {
   if (jokes) c.table.assign(kJokeTableCapacity, CharAnimation{});
-  int count = 0;
+  if (lines) lines->clear();
+  int count = 0, line_number = 0;
   bool marker = false;
   std::size_t pos = 0;
   while (pos < text.size() && count < static_cast<int>(c.table.size())) {
@@ -250,6 +252,7 @@ bool read_definition(Character& c, const std::vector<std::uint8_t>& text, bool j
     std::memcpy(line, text.data() + pos, n);
     line[n] = '\0';
     pos = end + 1;
+    ++line_number;
     core::squeeze_line(line);
     if (std::strcmp(line, "#vardo") == 0 || std::strcmp(line, "#osm") == 0) {
       c.K = 5;
@@ -260,8 +263,10 @@ bool read_definition(Character& c, const std::vector<std::uint8_t>& text, bool j
     const int max = marker ? kLongNameMax : kShortNameMax;
     if (static_cast<int>(std::strlen(line)) > max) {
       core::log_printf(0, "Filename '%s' is too long. Maximum is %d.\n", line, max);
+      if (bad_line) *bad_line = line_number;
       return false;
     }
+    if (lines) lines->push_back(line_number);
     copy_name_field(c.table[static_cast<std::size_t>(count++)].name, line);
   }
   if (jokes) {
