@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "world/screen.h"
 #include "world/world.h"
+#include "world/screen_draw.h"
 
 using namespace vexa;
 
@@ -61,8 +62,8 @@ struct Scene {
   }
   ~Scene() { world::free_screen(*world, world->screen); }
   void frame() {
-    graphics::draw_screen(compositor, gs, display, *world);
-    graphics::present_frame(compositor, display, *world);
+    world::compose_screen(*world, compositor, gs, display);
+    world::present_screen(*world, compositor, display);
   }
   void move(int step) {
     world::Screen& screen = *world->screen;

@@ -8,17 +8,14 @@
 
 #include "graphics/blit.h"
 #include "graphics/graphics_state.h"
-#include "world/animation.h"
-#include "world/screen.h"
 
 namespace vexa::graphics {
 
 namespace {
 
-constexpr int kMaxLights = 32;
 constexpr int kMaxCopySide = 2048;
 
-Picture picture_of(const world::PictureDesc& d) {
+Picture picture_of(const PictureDesc& d) {
   Picture p;
   p.width = d.width;
   p.height = d.height;
@@ -44,16 +41,16 @@ void fill_key(const PixelFormat& f, std::uint8_t* p, std::size_t count) {
 
 }  // namespace
 
-bool is_character_item(const world::SceneItem& item) {
+bool is_character_item(const SceneItem& item) {
   return item.character != -1 && !item.owner_animation && item.picture.pixels;
 }
 
-bool character_copy(GraphicsState& gs, world::Screen& screen, const world::SceneItem& item, CharacterScratch& scratch,
+bool character_copy(GraphicsState& gs, const Scene& scene, const SceneItem& item, CharacterScratch& scratch,
                     int& w, int& h) {
   std::vector<std::uint8_t>& copy = scratch.copy;
   TintTables& tint = scratch.tint;
   const PixelFormat& f = gs.format;
-  const world::PictureDesc& pic = item.picture;
+  const PictureDesc& pic = item.picture;
   const int bpp = f.bytes_per_pixel;
   if (pic.width <= 0 || pic.height <= 0 || pic.width > kMaxCopySide || pic.height > kMaxCopySide) return false;
   if (pic.depth != 8 && pic.depth != f.depth) return false;
@@ -96,17 +93,16 @@ bool character_copy(GraphicsState& gs, world::Screen& screen, const world::Scene
 
   const int pitch = w * bpp;
   const int feet_x = pic.x + w / 2, feet_y = pic.y + h;
-  if (screen.fog_picture) {
-    const Picture fog = picture_of(*static_cast<const world::PictureDesc*>(screen.fog_picture));
-    fog_blend(f, copy.data(), pitch, w, h, fog, pic.x, pic.y, fog_weight(item.depth, screen.fog_near, screen.fog_far));
+  const CharacterEffects& e = scene.character;
+  if (e.fog) {
+    const Picture fog = picture_of(*e.fog);
+    fog_blend(f, copy.data(), pitch, w, h, fog, pic.x, pic.y, fog_weight(item.depth, e.fog_near, e.fog_far));
   }
-  if (screen.filter_picture) {
-    const Picture map = picture_of(*static_cast<const world::PictureDesc*>(screen.filter_picture));
-    tint_from_map(f, tint, copy.data(), pitch, w, h, &map, feet_x, feet_y, screen.filter_value);
+  if (e.tint_map) {
+    const Picture map = picture_of(*e.tint_map);
+    tint_from_map(f, tint, copy.data(), pitch, w, h, &map, feet_x, feet_y, e.tint_percent);
   }
-  Light lights[kMaxLights];
-  const int n = world::screen_lights(screen, lights, kMaxLights);
-  if (n > 0) apply_lights(f, lights, n, screen.world_h, copy.data(), pitch, w, h, feet_x, feet_y);
+  if (e.light_count > 0) apply_lights(f, e.lights, e.light_count, e.world_h, copy.data(), pitch, w, h, feet_x, feet_y);
   return true;
 }
 

@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "graphics/effects.h"
-
-namespace vexa::world {
-struct Screen;
-struct SceneItem;
-}  // namespace vexa::world
+#include "graphics/scene.h"
 
 namespace vexa::graphics {
 
@@ -24,10 +20,10 @@ struct CharacterScratch {
 };
 
 // True for the items the pipeline draws (a character's sprite, not an animation's).
-bool is_character_item(const world::SceneItem& item);
+bool is_character_item(const SceneItem& item);
 // Builds the item's treated copy in scratch.copy (w x h pixels of the screen depth, rows w
 // pixels long); false when there is nothing to draw.
-bool character_copy(GraphicsState& gs, world::Screen& screen, const world::SceneItem& item, CharacterScratch& scratch,
+bool character_copy(GraphicsState& gs, const Scene& scene, const SceneItem& item, CharacterScratch& scratch,
                     int& w, int& h);
 
 }  // namespace vexa::graphics

@@ -269,20 +269,8 @@ constexpr Table kTable = build_table();
 
 }  // namespace
 
-const OpInfo& op_info(int opcode) {
-  static_assert(sizeof(kRows) / sizeof(kRows[0]) == 238, "every instruction 2..243 except 3, 4, 64, 78");
-  return kTable.info[opcode & 0xff];
-}
-
-int operand_size(Operand operand) {
-  switch (operand) {
-    case Operand::kNone: return 0;
-    case Operand::kI8: case Operand::kU8: return 1;
-    case Operand::kI16: case Operand::kU16: case Operand::kRel16: case Operand::kBlock: return 2;
-    case Operand::kI32: case Operand::kJump4: return 4;
-  }
-  return 0;
-}
+static_assert(sizeof(kRows) / sizeof(kRows[0]) == 238, "every instruction 2..243 except 3, 4, 64, 78");
+const OpInfo (&kOpTable)[kOpcodeCount] = kTable.info;
 
 int opcode_by_name(const char* name) {
   for (const Row& row : kRows)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "graphics/scene.h"
 #include "world/path.h"
 #include "world/screen.h"
 
@@ -233,6 +234,8 @@ void joke_frame(CharacterState& cs, Character& c);
 void play_frame_walk_sound(CharacterState& cs, Character& c);
 // The character's object when (x, y) hits an opaque pixel of its current frame.
 GameObject* character_hit(CharacterState& cs, Character& c, int x, int y, int& depth);
+// What the compositor's character pipeline takes from the screen: fog, tint map, lights.
+void fill_character_effects(Screen& screen, graphics::CharacterEffects& out);
 // Fills the world's character hooks from this state.
 void install_character(CharacterState& cs, WorldState& world);
 void register_character_ops(CharacterState& cs, WorldState& world);

@@ -265,8 +265,12 @@ void register_character_ops(CharacterState& cs, WorldState& world) {
     anim_detail::write_phase(*w, s->phase_var, ch.state == kJoking ? ch.joke_from : ch.direction);
     return kOpContinue;
   });
-#ifndef NDEBUG
   register_op(world, 210, [s, w](OpCall&) {  // OP_WALK_TEST: the path finder over the whole view
+    // A developer's stress test: it runs only with the debug option on.
+    if (!w->options.debug) {
+      core::log_printf(1, "OP_WALK_TEST runs only with the debug option.\n");
+      return kOpContinue;
+    }
     Character& ch = s->main;
     for (int x = 0; x <= kTestMaxX; ++x)
       for (int y = kTestMinY; y <= kTestMaxY; ++y) {
@@ -276,7 +280,6 @@ void register_character_ops(CharacterState& cs, WorldState& world) {
       }
     return kOpContinue;
   });
-#endif
 }
 
 }  // namespace vexa::world

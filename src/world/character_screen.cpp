@@ -279,6 +279,16 @@ GameObject* character_hit(CharacterState&, Character& c, int x, int y, int& dept
   return &c.object;
 }
 
+void fill_character_effects(Screen& screen, graphics::CharacterEffects& out) {
+  out.fog = static_cast<const PictureDesc*>(screen.fog_picture);
+  out.fog_near = screen.fog_near;
+  out.fog_far = screen.fog_far;
+  out.tint_map = static_cast<const PictureDesc*>(screen.filter_picture);
+  out.tint_percent = screen.filter_value;
+  out.light_count = screen_lights(screen, out.lights, graphics::kMaxSceneLights);
+  out.world_h = screen.world_h;
+}
+
 void install_character(CharacterState& cs, WorldState& world) {
   cs.world = &world;
   WorldHooks& h = world.hooks;

@@ -1,0 +1,201 @@
+// The engine's entry, start-up, message loop, frame tick and shutdown. Engine owns the
+// whole-run state of every subsystem; a test makes a fresh one with a headless platform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "graphics/compositor.h"
+#include "graphics/graphics_state.h"
+#include "interaction/input.h"
+#include "platform/cd_audio.h"
+#include "platform/platform.h"
+#include "script/script.h"
+#include "sound/sound.h"
+#include "storage/archive.h"
+#include "storage/data_set.h"
+#include "world/animation.h"
+#include "world/character_media.h"
+#include "world/world.h"
+
+namespace vexa::engine {
+
+constexpr int kMaxWords = 10;
+constexpr int kCommandLineSize = 1024;
+constexpr int kTicksPerSecond = 25;
+constexpr int kScreenNameSize = 32;
+constexpr const char* kVersion = "2.295";
+// The start banner is the game's own text; the date this player was built is logged after it.
+constexpr const char* kStartBanner = "\n\nVEXA version 2.295 ( made Sep 11 2003 11:55:41 )  started\ndemo\n";
+extern const char kBuildDate[];
+
+// The split command line: the leading w and up to nine words (the text is cut in place).
+struct CommandLine {
+  bool windowed = false;
+  char text[kCommandLineSize] = {};
+  char* words[kMaxWords] = {};
+  int argc = 0;
+};
+
+// Tick state: whole run.
+struct TickState {
+  bool running = false;           // window active and not minimised
+  long long idle_count = 0;
+  bool film_playing = false;
+  std::uint64_t last_tick = 0;    // performance counter at the last paced tick
+  int half_tick = 0;              // 0 or ~0, alternating in slow-computer mode
+  bool screen_pending = false;
+  char pending_screen[kScreenNameSize] = {};
+  int write_patch_on_leave = 0;
+  int mouse_x = 0, mouse_y = 0;   // world coordinates for this tick
+  bool hide_cursor = false;
+  int last_music_volume = -1;
+  bool quit_requested = false;    // the close request of the idle step
+  long long ticks = 0;            // frame ticks run so far
+  double compose_seconds = 0;     // wall time spent composing frames (for benchmarks)
+};
+
+// The per-tick work of the subsystems, called by frame_tick in its fixed order. The engine
+// wires each to its subsystem as it exists; an empty step is skipped. Tests replace them.
+struct TickSteps {
+  std::function<void()> restore_background;
+  std::function<int()> check_end_flag;  // 0: the game asks to quit
+  std::function<void()> end_screen_processes;
+  std::function<void(const char* name, int write_patch)> load_screen;
+  std::function<void()> animation_tick;
+  std::function<void()> sound_tick;
+  std::function<void()> run_processes;
+  std::function<void(int& x, int& y)> read_mouse;  // world position: raw mouse plus scroll
+  std::function<void(int x, int y)> update_mouse_areas;
+  std::function<void(int x, int y)> update_inventory_region;
+  std::function<void(int x, int y)> update_hovered;  // hover object and the cursor for it
+  std::function<void()> dispatch_event;
+  std::function<void()> move_character;
+  std::function<void()> check_traps;
+  std::function<void()> cursor_animation;
+  std::function<void()> scroll_follow;
+  std::function<void()> tool_tick;
+  std::function<void()> compose;
+  std::function<void()> present;
+  std::function<void()> film_step;
+  std::function<int()> music_volume;
+  std::function<bool()> fade_in_progress;
+  std::function<void(const platform::Event&)> window_event;  // input layer
+};
+
+// A recorded input event: the number of ticks run before it was taken, and the event.
+struct RecordedEvent {
+  long long tick = 0;
+  platform::Event event;
+};
+
+// How this run was asked to behave (command-line options of the player).
+struct RunOptions {
+  long long max_ticks = -1;  // quit cleanly after this many frame ticks
+  bool headless = false;
+  bool fast = false;            // no tick pacing, and a virtual clock when headless
+  bool wire_subsystems = true;  // false: the tick steps are left to the caller (tests)
+  std::FILE* record = nullptr;  // every input event is written here with its tick
+  std::vector<RecordedEvent> replay;  // events fed back at their ticks
+  std::size_t replay_next = 0;
+  bool replaying = false;
+  std::uint32_t seed = 1;       // of the engine's random generator
+  std::string dump_folder;      // presented frames are written here as NNNNNN.png
+  std::vector<long long> dump_at;  // only these ticks (empty: every tick)
+  long long dump_every = 1;
+};
+
+// The whole engine. Every subsystem's whole-run state lives here; the world and the script
+// machine also hold the state of one game and of the current screen.
+struct Engine {
+  core::Options options;
+  core::KeywordList keywords;
+  CommandLine command_line;
+  TickState tick;
+  TickSteps steps;
+  RunOptions run;
+  std::unique_ptr<platform::Platform> platform;
+  std::uint8_t palette[256 * 3] = {};
+  core::Random random;  // the engine's one random generator
+  bool end_flag = false;  // the player asked to quit
+
+  storage::Archives archives;
+  storage::DataSet data;
+  graphics::GraphicsState graphics;  // LoadArea, BWWorkArea, pixel format, resources
+  graphics::Compositor compositor;
+  std::unique_ptr<script::ScriptState> script;
+  // The main character outlives the world that points at it.
+  std::unique_ptr<world::CharacterState> character;
+  std::unique_ptr<world::GraphicsCharacterMedia> character_media;
+  std::unique_ptr<world::CharacterServices> character_services;
+  std::unique_ptr<world::WorldState> world;
+  std::unique_ptr<world::AnimationState> animation;
+  std::unique_ptr<sound::Mixer> mixer;
+  interaction::InputState input;
+  interaction::StartupBindings bindings;
+  platform::CdAudio cd;
+  std::unique_ptr<sound::CdMusic> cd_music;
+  sound::TestSample test_sample;
+  // Headless with --fast: the sound output is consumed once per tick instead of in real time,
+  // so that sounds last the same number of ticks on every machine.
+  platform::HeadlessAudio* tick_audio = nullptr;
+  int grab_counter = 0;  // the next screen-grab number to try
+};
+
+// Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
+bool start_recording(RunOptions& run, const char* path, std::uint32_t seed);
+bool load_replay(RunOptions& run, const char* path, std::string& error);
+// Feeds the replayed events that belong before the next tick; true when one was handed over.
+bool replay_event(Engine& engine, platform::Event& out);
+void record_event(Engine& engine, const platform::Event& event);
+// Writes the frame just presented when the dump options ask for this tick.
+void dump_frame(Engine& engine);
+
+// Creates the subsystems' state and wires the frame tick's steps to them.
+void wire_subsystems(Engine& engine);
+// Opens the group archives and the data set and creates the world (start-up).
+void open_game_data(Engine& engine);
+// Creates the world over the data set, wires it and registers every world instruction.
+void create_world(Engine& engine);
+// Starts what needs the display: pixel format, sound, resources, sound groups.
+void start_display_parts(Engine& engine);
+// Installs the keyboard and mouse input with the start-up key bindings.
+void install_engine_input(Engine& engine);
+// Creates the main character (cleared) and wires it to the world, the scripts and the tick.
+void wire_character(Engine& engine);
+// Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
+void close_subsystems(Engine& engine);
+void close_sound(Engine& engine);
+
+int split_command_line(const char* command_line, CommandLine& out);
+void install_default_palette(std::uint8_t* palette);
+const core::VideoModeInfo& video_mode(const Engine& engine);
+
+int start_engine(Engine& engine);
+int create_main_window(Engine& engine);
+void after_window_setup(Engine& engine);
+void shutdown_engine(Engine& engine, const char* final_text);
+// The whole entry sequence from banner to shutdown; returns 0 on every path.
+int run_engine(Engine& engine, const char* command_line);
+
+void idle_step(Engine& engine);
+int frame_tick(Engine& engine);
+void tick_pacing(Engine& engine);
+int pump_one_message(Engine& engine);
+bool take_message(Engine& engine, bool& quit);  // false when no message waited
+void request_screen(Engine& engine, const char* name);
+
+std::uint64_t performance_counter(Engine& engine);
+std::uint64_t performance_frequency(Engine& engine);
+std::uint64_t milliseconds(Engine& engine);
+std::uint32_t system_ticks(Engine& engine);
+void sleep_ms(Engine& engine, int ms);
+
+}  // namespace vexa::engine

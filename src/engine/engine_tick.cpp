@@ -1,0 +1,158 @@
+// The idle step, the frame tick in its fixed order of steps, and tick pacing at 25 per second.
+#include <chrono>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "core/log.h"
+
+namespace vexa::engine {
+
+std::uint64_t performance_counter(Engine& e) { return e.platform->performance_counter(); }
+std::uint64_t performance_frequency(Engine& e) { return e.platform->performance_frequency(); }
+std::uint64_t milliseconds(Engine& e) {
+  return performance_counter(e) * 1000 / performance_frequency(e);
+}
+std::uint32_t system_ticks(Engine& e) { return e.platform->system_ticks(); }
+void sleep_ms(Engine& e, int ms) { e.platform->sleep_ms(ms); }
+
+void request_screen(Engine& e, const char* name) {
+  std::strncpy(e.tick.pending_screen, name, kScreenNameSize - 1);
+  e.tick.pending_screen[kScreenNameSize - 1] = '\0';
+  e.tick.screen_pending = true;
+}
+
+// Sleeps until the next tick boundary: never starts a tick early, never makes up a slow one
+// (the next span is measured from the moment the wait ended).
+void tick_pacing(Engine& e) {
+  std::uint64_t frequency = performance_frequency(e);
+  std::uint64_t span = frequency / kTicksPerSecond;
+  if (e.options.slowcomp) span *= 2;
+  for (;;) {
+    std::uint64_t now = performance_counter(e);
+    if (now < e.tick.last_tick) e.tick.last_tick = now;  // the counter went backwards
+    if (now >= e.tick.last_tick + span) {
+      e.tick.last_tick = now;
+      return;
+    }
+    std::uint64_t left = e.tick.last_tick + span - now;
+    // Rounded up, so that the sleep ends at or after the boundary.
+    sleep_ms(e, static_cast<int>((left * 1000 + frequency - 1) / frequency));
+  }
+}
+
+namespace {
+template <class F, class... A>
+void step(const F& f, A&&... args) {
+  if (f) f(std::forward<A>(args)...);
+}
+}  // namespace
+
+int frame_tick(Engine& e) {
+  TickState& t = e.tick;
+  TickSteps& s = e.steps;
+  const bool slow = e.options.slowcomp != 0;
+  ++t.ticks;
+
+  if (!(slow && t.half_tick == 0)) step(s.restore_background);
+  if (s.check_end_flag && s.check_end_flag() == 0) return 0;
+  if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
+
+  while (t.screen_pending) {
+    int write_patch = t.write_patch_on_leave;
+    t.write_patch_on_leave = 1;
+    char name[kScreenNameSize];
+    std::memcpy(name, t.pending_screen, sizeof name);
+    t.screen_pending = false;
+    step(s.end_screen_processes);
+    step(s.load_screen, name, write_patch);
+  }
+
+  step(s.animation_tick);
+  step(s.sound_tick);
+  step(s.run_processes);
+  step(s.read_mouse, t.mouse_x, t.mouse_y);
+  step(s.update_mouse_areas, t.mouse_x, t.mouse_y);
+  step(s.update_inventory_region, t.mouse_x, t.mouse_y);
+  step(s.update_hovered, t.mouse_x, t.mouse_y);
+  step(s.dispatch_event);
+  step(s.move_character);
+  step(s.check_traps);
+  step(s.cursor_animation);
+  step(s.scroll_follow);
+  step(s.tool_tick);
+  if (t.screen_pending) return 2;
+  if (t.half_tick == 0 && !t.film_playing && s.compose) {
+    auto start = std::chrono::steady_clock::now();
+    s.compose();
+    t.compose_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (slow) t.half_tick = ~t.half_tick;
+  if (s.music_volume) {
+    int volume = s.music_volume();
+    bool fading = s.fade_in_progress && s.fade_in_progress();
+    if (volume != t.last_music_volume && !fading) {
+      core::log_printf(0, "music_volume=%d\n", volume);
+      t.last_music_volume = volume;
+    }
+  }
+  return 1;
+}
+
+void idle_step(Engine& e) {
+  TickState& t = e.tick;
+  if (!t.running) {
+    e.platform->wait_event(50);
+    return;
+  }
+  ++t.idle_count;
+  if (t.film_playing) {
+    step(e.steps.film_step);
+    return;
+  }
+  bool film_before = t.film_playing;
+  int r = frame_tick(e);
+  if (r == 0) {
+    t.quit_requested = true;
+    return;
+  }
+  if (r == 1 && !(t.film_playing && !film_before)) {
+    step(e.steps.present);
+    dump_frame(e);
+    if (!t.hide_cursor) {
+      t.hide_cursor = true;
+      e.platform->set_cursor_visible(false);
+    }
+  }
+}
+
+// Takes one waiting window event, if any, and hands it to the input layer.
+bool take_message(Engine& e, bool& quit) {
+  platform::Event event;
+  quit = false;
+  if (!replay_event(e, event) && !e.platform->poll_event(event)) return false;
+  record_event(e, event);
+  switch (event.type) {
+    case platform::EventType::Quit:
+      e.tick.quit_requested = true;
+      quit = true;
+      return true;
+    case platform::EventType::Active:
+      e.tick.running = true;
+      break;
+    case platform::EventType::Inactive:
+      e.tick.running = false;
+      break;
+    default:
+      break;
+  }
+  step(e.steps.window_event, event);
+  return true;
+}
+
+int pump_one_message(Engine& e) {
+  bool quit = false;
+  take_message(e, quit);
+  return quit ? 1 : 0;
+}
+
+}  // namespace vexa::engine

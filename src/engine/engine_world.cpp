@@ -1,0 +1,317 @@
+// Creates the subsystems' state, connects them through their hooks and wires the frame tick's
+// steps to them; start-up and shutdown call in here in their fixed order.
+#include <cstring>
+#include <sys/stat.h>
+
+#include "engine/engine.h"
+#include "core/log.h"
+#include "graphics/bw_overlay.h"
+#include "graphics/picture_load.h"
+#include "platform/audio.h"
+#include "script/database_io.h"
+#include "script/engine_vars.h"
+#include "world/world_data.h"
+#include "world/screen_draw.h"
+
+namespace vexa::engine {
+
+namespace {
+
+constexpr int kEventInfo = 3, kEventUse = 4, kEventKey = 10;
+constexpr int kMaxGrabNumber = 9999;
+constexpr int kAudioRate = 44100;
+constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
+
+bool file_exists(const char* path) {
+  struct stat st {};
+  return stat(path, &st) == 0;
+}
+
+// Writes the picture the player sees as the next free "grab%04d.BMP", a 24-bit BMP in every
+// mode (the frame is read back as shown, palette and darkness applied).
+void grab_screen_to_file(Engine& e) {
+  core::log_printf(0, "grabbing screen to file:\n");
+  char name[32] = {};
+  for (; e.grab_counter <= kMaxGrabNumber; ++e.grab_counter) {
+    std::snprintf(name, sizeof name, "grab%04d.BMP", e.grab_counter);
+    if (!file_exists(name)) break;
+  }
+  if (e.grab_counter > kMaxGrabNumber) return;
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!e.platform->read_frame(rgb, w, h)) return;
+  std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(w) * h * 4);
+  for (int i = 0; i < w * h; ++i) {
+    bgrx[i * 4 + 0] = rgb[i * 3 + 2];
+    bgrx[i * 4 + 1] = rgb[i * 3 + 1];
+    bgrx[i * 4 + 2] = rgb[i * 3 + 0];
+  }
+  // The grab writer reads pixels in the screen's format: hand it the frame as 32-bit pixels.
+  graphics::PixelFormat saved = e.graphics.format;
+  e.graphics.format.depth = 32;
+  e.graphics.format.bytes_per_pixel = 4;
+  e.graphics.format.width = w;
+  e.graphics.format.height = h;
+  graphics::grab_screen(e.graphics, name, bgrx.data(), w * 4);
+  e.graphics.format = saved;
+  ++e.grab_counter;
+}
+
+// Hands one queued input event to its action (the frame tick's dispatch step).
+void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
+  switch (event.type) {
+    case kEventInfo:
+    case kEventUse:
+    case kEventKey:
+      core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
+      break;
+    case interaction::kEventGrab:
+      grab_screen_to_file(e);
+      break;
+    default:
+      interaction::tool_event(e.input, event);
+  }
+}
+
+int quit_action(interaction::InputState&, interaction::BindingNode& node) {
+  auto* engine = static_cast<Engine*>(static_cast<interaction::StartupBindings*>(node.user)->quit_user);
+  engine->end_flag = true;
+  return 1;
+}
+
+void world_hooks(Engine& e) {
+  world::WorldHooks& h = e.world->hooks;
+  graphics::GraphicsState& gs = e.graphics;
+  h.load_picture = [&gs](const char* file, world::PictureDesc& out) {
+    graphics::Picture p;
+    if (graphics::load_picture(gs, p, file) != 0 || !p.pixels) return 1;
+    graphics::crop_picture(gs, p);
+    // The reader left the pixels in the shared LoadArea: the sprite gets its own copy.
+    if (graphics::finish_picture(gs, p, file, nullptr) != 1) return 1;
+    out = {p.width, p.height, p.depth, p.x, p.y, p.pixels, p.kind, p.palette, 0};
+    return 0;
+  };
+  h.picture_size = [&gs](const char* file, int& w, int& hh) { return graphics::picture_size(gs, file, w, hh) == 0; };
+  h.read_palette = [&gs](const char* file, std::uint8_t* palette) { return graphics::read_pal(gs, palette, file) == 0; };
+  h.clear_compositor_screen_state = [&e] { graphics::reset_compositor(e.compositor); };
+  h.clear_screen = [&e] { graphics::clear_screen(e.graphics, *e.platform); };
+  h.clear_screen_black = [&e] { graphics::clear_screen_black(e.graphics, *e.platform); };
+  h.force_full_redraw = [&e] { e.compositor.force_full = true; };
+  h.palette_to_send = [&e] { e.platform->set_palette(e.palette, 0, 256); };
+  h.send_palette_now = [&e] { e.platform->set_palette(e.palette, 0, 256); };
+  h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
+    graphics::bw_text(bits, 0, 0, text, width, height);
+  };
+  h.screen_requested = [&e](const char* name) { request_screen(e, name); };
+  h.write_patch_cleared = [&e] { e.tick.write_patch_on_leave = 0; };
+  h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
+  h.raise_end_flag = [&e] { e.end_flag = true; };
+  h.mouse_world_position = [&e](int& x, int& y) {
+    x = e.tick.mouse_x;
+    y = e.tick.mouse_y;
+  };
+
+  world::AnimationState& a = *e.animation;
+  world::WorldState& w = *e.world;
+  h.remove_animation = [&a, &w](world::Screen& screen, world::Animation* animation) {
+    world::remove_animation(a, w, screen, animation);
+  };
+  h.animation_sprite = [](world::Animation* animation) { return world::animation_sprite(animation); };
+  h.animation_geometry = [](const world::Animation* animation, int& x, int& y, int& bx, int& by, int& bw, int& bh) {
+    return world::animation_geometry(animation, x, y, bx, by, bw, bh);
+  };
+  h.set_animation_offset = [](world::Animation* animation, int dx, int dy) { world::set_animation_offset(animation, dx, dy); };
+  h.animation_preloaded = [](const world::Animation* animation) { return world::animation_preloaded(animation); };
+  // An object's animation outlives the script that set it: it belongs to no process.
+  h.start_animation = [&a, &w](world::Screen& screen, script::Process&, const char* file, int depth) {
+    return world::start_animation(a, w, screen, file, depth, nullptr);
+  };
+  h.first_process_animation_sprite = [](script::Process& process) { return world::first_process_animation_sprite(process); };
+  h.free_screen_animations = [&a, &w](world::Screen& screen) { world::free_screen_media(a, w, screen); };
+  h.music_enter_screen = [&a, &w] {
+    if (w.screen) world::music_enter_screen(a, w, *w.screen);
+  };
+}
+
+void script_hooks(Engine& e) {
+  script::ScriptHooks& h = e.script->hooks;
+  h.pump_one_message = [&e] { pump_one_message(e); };
+  h.key_code = [](const char* key_name, std::int32_t& code) {
+    int c = core::key_code(key_name);
+    if (c < 0) return false;
+    code = c;
+    return true;
+  };
+  h.release_process = [&e](script::Process& process) {
+    if (e.world) world::release_process_media(*e.animation, *e.world, e.world->screen, process);
+  };
+  h.mouse_world_position = [&e](std::int32_t& x, std::int32_t& y) {
+    x = e.tick.mouse_x;
+    y = e.tick.mouse_y;
+  };
+  h.gamma_supported = [&e] { return e.platform->hardware_darkness(); };
+  h.force_full_redraw = [&e] { e.compositor.force_full = true; };
+  h.main_character_standing = [] { return true; };
+  h.palette_changed = [&e] { e.platform->set_palette(e.palette, 0, 256); };
+}
+
+}  // namespace
+
+void wire_subsystems(Engine& e) {
+  e.graphics.archives = &e.archives;
+  e.script = script::make_script_state();
+  e.mixer = std::make_unique<sound::Mixer>();
+  e.cd_music = std::make_unique<sound::CdMusic>();
+  e.animation = std::make_unique<world::AnimationState>();
+  e.animation->random = &e.random;
+  e.animation->media = world::make_media_hooks(e.graphics, *e.mixer, e.archives, e.options.normalize_sample != 0);
+  script_hooks(e);
+
+  TickSteps& s = e.steps;
+  s.check_end_flag = [&e] { return e.end_flag ? 0 : 1; };
+  s.end_screen_processes = [&e] {
+    if (e.world) world::end_screen_processes(*e.world);
+  };
+  s.load_screen = [&e](const char* name, int write_patch) {
+    if (e.world) world::load_screen(*e.world, name, write_patch);
+  };
+  s.animation_tick = [&e] {
+    if (e.world && e.world->screen) world::animation_tick(*e.animation, *e.world, *e.world->screen);
+  };
+  s.sound_tick = [&e] {
+    sound::SoundVolumes v;
+    v.music = script::get_engine_int(*e.script, "music_volume");
+    v.speech = script::get_engine_int(*e.script, "tell_volume");
+    v.effects = script::get_engine_int(*e.script, "sound_volume");
+    sound::mixer_set_volumes(*e.mixer, v);
+    if (e.tick_audio) {
+      sound::sound_poll(*e.mixer, static_cast<std::uint32_t>(e.tick.ticks * 1000 / kTicksPerSecond));
+      e.tick_audio->pull(kAudioRate / kTicksPerSecond);
+      e.tick_audio->take_captured();
+    }
+    if (e.world && e.world->screen) world::sound_tick(*e.animation, *e.world, *e.world->screen);
+  };
+  s.run_processes = [&e] { script::schedule(*e.script); };
+  s.read_mouse = [&e](int& x, int& y) {
+    interaction::read_mouse(e.input);
+    x = e.input.game_x;
+    y = e.input.game_y;
+    if (e.world && e.world->screen) {
+      x += e.world->screen->scroll_x;
+      y += e.world->screen->scroll_y;
+    }
+    e.input.tick_mouse_x = x;
+    e.input.tick_mouse_y = y;
+  };
+  s.update_hovered = [&e](int x, int y) {
+    if (e.world) world::update_hovered(*e.world, x, y);
+  };
+  s.dispatch_event = [&e] {
+    interaction::QueuedEvent event;
+    if (interaction::take_event(e.input, event)) dispatch_event(e, event);
+  };
+  s.tool_tick = [&e] { interaction::tool_tick(e.input); };
+  s.compose = [&e] {
+    if (!e.world || !e.world->screen) return;
+    if (e.options.debug)
+      world::draw_debug_overlay(*e.world, *e.world->screen, e.tick.mouse_x, e.tick.mouse_y,
+                                static_cast<unsigned long>(e.tick.ticks));
+    world::compose_screen(*e.world, e.compositor, e.graphics, *e.platform);
+  };
+  s.present = [&e] {
+    if (e.world) world::present_screen(*e.world, e.compositor, *e.platform);
+  };
+  s.music_volume = [&e] { return script::get_engine_int(*e.script, "music_volume"); };
+  s.fade_in_progress = [&e] { return script::curtain_running(*e.script); };
+  s.window_event = [&e](const platform::Event& event) { interaction::input_window_event(e.input, event, e.tick.running); };
+}
+
+void install_engine_input(Engine& e) {
+  interaction::input_init(e.input, e.options.charset);
+  e.bindings.quit_user = &e;
+  interaction::bind_startup_keys(e.input, e.bindings, e.options.key_slots, quit_action, &e);
+  interaction::install_input(e.input, *e.platform);
+}
+
+void open_game_data(Engine& e) {
+  storage::archives_init(e.archives, e.options);
+  storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
+  script::use_objects_database(*e.script, *e.data.objects);
+  create_world(e);
+}
+
+void create_world(Engine& e) {
+  const core::VideoModeInfo& mode = video_mode(e);
+  e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
+  e.world->bw_work_area = e.graphics.bw_work_area.data();
+  e.world->palette = e.palette;
+  e.animation->bits = mode.depth;
+  world::set_animation_list_sizes(e.world->list_sizes);
+  world::connect_data_set(*e.world, e.data);
+  world_hooks(e);
+  world::CdControl cd;
+  cd.play = [&e](int track) { platform::cd_play(e.cd, track); };
+  cd.stop = [&e] { platform::cd_stop(e.cd); };
+  cd.pause = [&e] { platform::cd_pause(e.cd); };
+  cd.resume = [&e] { platform::cd_resume(e.cd); };
+  world::register_anim_ops(*e.animation, *e.world, cd);
+  world::install_world(*e.world);
+  wire_character(e);
+}
+
+void start_display_parts(Engine& e) {
+  platform::DisplayInfo info = e.platform->display_info();
+  const core::VideoModeInfo& mode = video_mode(e);
+  if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, info.green_6bit, e.options))
+    core::fatal_error("Fatal: out of memory allocating LoadArea\n");
+  graphics::log_shadow_bounds(e.graphics.format);
+  if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
+  graphics::resources_init(e.graphics);
+  world::init_sound_groups(*e.animation);
+  e.platform->set_palette(e.palette, 0, 256);
+  if (e.options.sound) {
+    e.cd.folder = "cd";
+    platform::cd_open(e.cd, sound::cd_music_hooks(*e.cd_music, *e.mixer, e.archives));
+    std::unique_ptr<platform::AudioOutput> device;
+    if (e.run.headless && e.run.fast) {
+      platform::HeadlessAudioConfig config;
+      config.paced = false;
+      config.capture_limit = kTickAudioKeep;
+      auto audio = platform::make_headless_audio(config);
+      e.tick_audio = audio.get();
+      e.mixer->run_thread = false;
+      device = std::move(audio);
+    } else if (e.run.headless) {
+      device = platform::make_headless_audio();
+    } else {
+      device = platform::make_sdl2_audio();
+    }
+    if (sound::sound_start(*e.mixer, std::move(device), e.options)) sound::reset_mixer(*e.mixer);
+  }
+}
+
+void close_subsystems(Engine& e) {
+  platform::cd_stop(e.cd);
+  if (e.animation) {
+    world::free_sound_groups(*e.animation);
+    world::stop_music(*e.animation);
+  }
+  if (e.world && e.world->screen) {
+    world::free_screen(*e.world, e.world->screen);
+    e.world->screen = nullptr;
+  }
+  graphics::resources_close(e.graphics);
+  if (e.mixer) sound::reset_mixer(*e.mixer);
+  interaction::remove_input(e.input, *e.platform);
+  if (e.mixer) sound::free_test_sample(e.test_sample, *e.mixer);
+  storage::close_data_set(e.data);
+  storage::archives_close(e.archives);
+}
+
+void close_sound(Engine& e) {
+  if (e.mixer) sound::sound_close(*e.mixer);
+  e.tick_audio = nullptr;
+  platform::cd_close(e.cd);
+}
+
+}  // namespace vexa::engine

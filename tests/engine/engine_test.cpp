@@ -1,0 +1,257 @@
+// The command line, the frame tick's order and results, pacing and the whole entry sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "engine/engine.h"
+#include "fake_platform.h"
+
+using namespace vexa::core;
+using namespace vexa::engine;
+using vexa::test::FakePlatform;
+
+namespace {
+
+TEST(SplitCommandLine, Table) {
+  const struct {
+    const char* line;
+    bool windowed;
+    std::vector<std::string> words;  // words 1..argc-1
+  } cases[] = {
+      {"", false, {}},
+      {"w", true, {}},
+      {"w kitchen", true, {"kitchen"}},
+      {"wkitchen", true, {"kitchen"}},
+      {"kitchen", false, {"kitchen"}},
+      {"main  second   third", false, {"main", "second", "third"}},
+      {" w", false, {"", "w"}},  // only the very first character is tested
+      {"a b c d e f g h i j k", false, {"a", "b", "c", "d", "e", "f", "g", "h", "i j k"}},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl;
+    int argc = split_command_line(c.line, cl);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(cl.windowed, c.windowed);
+    ASSERT_EQ(argc, static_cast<int>(c.words.size()) + 1);
+    EXPECT_EQ(cl.words[0], cl.words[1]);
+    for (std::size_t i = 0; i < c.words.size(); ++i) EXPECT_STREQ(cl.words[i + 1], c.words[i].c_str());
+  }
+}
+
+TEST(DefaultPalette, CubeAndFixedEntries) {
+  std::uint8_t pal[768];
+  install_default_palette(pal);
+  EXPECT_EQ(pal[0] + pal[1] + pal[2], 0);
+  EXPECT_EQ(pal[3], 200);
+  EXPECT_EQ(pal[255 * 3], 255);
+  EXPECT_EQ(pal[255 * 3 + 2], 255);
+  EXPECT_EQ(pal[0x49 * 3 + 0], 2 * 255 / 7);  // 010 010 01
+  EXPECT_EQ(pal[0x49 * 3 + 1], 2 * 255 / 7);
+  EXPECT_EQ(pal[0x49 * 3 + 2], 1 * 255 / 3);
+}
+
+// An engine on a virtual clock whose tick steps write their names into a trace.
+class TickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_log();
+    throw_on_fatal();
+    auto p = std::make_unique<FakePlatform>();
+    fake = p.get();
+    engine.platform = std::move(p);
+    engine.run.wire_subsystems = false;
+    engine.options.normalize_speed = 0;
+    TickSteps& s = engine.steps;
+    auto mark = [this](const char* name) { return [this, name] { trace.push_back(name); }; };
+    s.restore_background = mark("restore");
+    s.check_end_flag = [this] {
+      trace.push_back("end_flag");
+      return end_flag;
+    };
+    s.end_screen_processes = mark("end_processes");
+    s.load_screen = [this](const char* name, int write_patch) {
+      trace.push_back(std::string("load ") + name + " " + std::to_string(write_patch));
+      if (chain) {
+        chain = false;
+        request_screen(engine, "second");
+      }
+    };
+    s.animation_tick = mark("animations");
+    s.sound_tick = mark("sounds");
+    s.run_processes = [this] {
+      trace.push_back("processes");
+      if (request_in_processes) request_screen(engine, "next");
+    };
+    s.read_mouse = [this](int& x, int& y) {
+      trace.push_back("mouse");
+      x = 7;
+      y = 9;
+    };
+    s.update_mouse_areas = [this](int x, int y) { trace.push_back("areas " + std::to_string(x) + "," + std::to_string(y)); };
+    s.update_inventory_region = [this](int, int) { trace.push_back("inventory"); };
+    s.update_hovered = [this](int, int) { trace.push_back("hovered"); };
+    s.dispatch_event = mark("event");
+    s.move_character = mark("character");
+    s.check_traps = mark("traps");
+    s.cursor_animation = mark("cursor");
+    s.scroll_follow = mark("scroll");
+    s.tool_tick = mark("tool");
+    s.compose = mark("compose");
+  }
+  void TearDown() override { reset_log(); }
+  Engine engine;
+  FakePlatform* fake = nullptr;
+  std::vector<std::string> trace;
+  int end_flag = 1;
+  bool chain = false;
+  bool request_in_processes = false;
+};
+
+TEST_F(TickTest, StepsRunInTheirFixedOrder) {
+  EXPECT_EQ(frame_tick(engine), 1);
+  const std::vector<std::string> expected = {"restore", "end_flag", "animations", "sounds", "processes",
+                                             "mouse", "areas 7,9", "inventory", "hovered", "event",
+                                             "character", "traps", "cursor", "scroll", "tool", "compose"};
+  EXPECT_EQ(trace, expected);
+}
+
+TEST_F(TickTest, QuitRequestEndsTheTickEarly) {
+  end_flag = 0;
+  EXPECT_EQ(frame_tick(engine), 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"restore", "end_flag"}));
+}
+
+TEST_F(TickTest, ScreenRequestSkipsTheFrameAndLoadsFirstNextTick) {
+  request_in_processes = true;
+  EXPECT_EQ(frame_tick(engine), 2);
+  EXPECT_EQ(trace.back(), "tool");  // nothing composed
+  request_in_processes = false;
+  trace.clear();
+  EXPECT_EQ(frame_tick(engine), 1);
+  ASSERT_GE(trace.size(), 4u);
+  EXPECT_EQ(trace[2], "end_processes");
+  EXPECT_EQ(trace[3], "load next 0");  // the first change after start passes 0
+  EXPECT_EQ(trace[4], "animations");
+}
+
+TEST_F(TickTest, ALoadMayRequestAnotherScreen) {
+  chain = true;
+  request_screen(engine, "first");
+  engine.tick.write_patch_on_leave = 1;
+  frame_tick(engine);
+  EXPECT_EQ(trace[3], "load first 1");
+  EXPECT_EQ(trace[5], "load second 1");
+  EXPECT_EQ(trace[6], "animations");
+}
+
+TEST_F(TickTest, SlowComputerModeComposesEverySecondTick) {
+  engine.options.slowcomp = 1;
+  engine.options.normalize_speed = 1;
+  int composed = 0, restored = 0;
+  engine.steps.compose = [&] { ++composed; };
+  engine.steps.restore_background = [&] { ++restored; };
+  std::uint64_t start = fake->counter;
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(frame_tick(engine), 1);
+  EXPECT_EQ(composed, 25);
+  EXPECT_EQ(restored, 25);
+  // Logic ran 50 ticks in two seconds of virtual time: the paced ticks wait two spans.
+  double seconds = static_cast<double>(fake->counter - start) / fake->frequency;
+  EXPECT_NEAR(seconds, 2.0, 0.1);
+}
+
+TEST_F(TickTest, PacingNeverStartsEarlyAndNeverMakesUpASlowTick) {
+  engine.options.normalize_speed = 1;
+  const std::uint64_t span = fake->frequency / kTicksPerSecond;
+  std::vector<std::uint64_t> starts;
+  int tick = 0;
+  engine.steps.run_processes = [&] {
+    starts.push_back(fake->counter);
+    if (++tick == 5) fake->counter += span * 3;  // one slow tick of 120 ms
+  };
+  engine.tick.last_tick = fake->counter;
+  for (int i = 0; i < 10; ++i) frame_tick(engine);
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_GE(starts[i] - starts[i - 1], i == 5 ? span * 3 : span) << "tick " << i;
+    if (i != 5) {
+      EXPECT_LE(starts[i] - starts[i - 1], span + span / 10) << "tick " << i;
+    }
+  }
+  EXPECT_LT(fake->sleeps, 10 * 5);  // real sleeps, not a spin
+}
+
+TEST_F(TickTest, UnpacedTicksDoNotWait) {
+  for (int i = 0; i < 50; ++i) frame_tick(engine);
+  EXPECT_EQ(fake->sleeps, 0);
+}
+
+TEST_F(TickTest, MusicVolumeChangesAreLoggedOnceAndNotWhileFading) {
+  attach_log_stream(std::tmpfile(), true);
+  int volume = 80;
+  bool fading = false;
+  engine.steps.music_volume = [&] { return volume; };
+  engine.steps.fade_in_progress = [&] { return fading; };
+  frame_tick(engine);
+  EXPECT_STREQ(log_state().last_message, "music_volume=80\n");
+  log_printf(0, "other\n");
+  frame_tick(engine);
+  EXPECT_STREQ(log_state().last_message, "other\n");
+  volume = 40;
+  fading = true;
+  frame_tick(engine);
+  EXPECT_STREQ(log_state().last_message, "other\n");
+  fading = false;
+  frame_tick(engine);
+  EXPECT_STREQ(log_state().last_message, "music_volume=40\n");
+}
+
+TEST_F(TickTest, IdleStepWaitsWhileInactiveAndPresentsComposedFrames) {
+  int presented = 0;
+  engine.steps.present = [&] { ++presented; };
+  engine.tick.running = false;
+  idle_step(engine);
+  EXPECT_TRUE(trace.empty());
+  engine.tick.running = true;
+  idle_step(engine);
+  idle_step(engine);
+  EXPECT_EQ(presented, 2);
+  EXPECT_TRUE(engine.tick.hide_cursor);
+  end_flag = 0;
+  idle_step(engine);
+  EXPECT_TRUE(engine.tick.quit_requested);
+  EXPECT_EQ(presented, 2);
+}
+
+TEST_F(TickTest, WindowEventsStopAndStartTicks) {
+  fake->events.push_back({vexa::platform::EventType::Inactive});
+  fake->events.push_back({vexa::platform::EventType::Active});
+  fake->events.push_back({vexa::platform::EventType::Quit});
+  engine.tick.running = true;
+  EXPECT_EQ(pump_one_message(engine), 0);
+  EXPECT_FALSE(engine.tick.running);
+  EXPECT_EQ(pump_one_message(engine), 0);
+  EXPECT_TRUE(engine.tick.running);
+  EXPECT_EQ(pump_one_message(engine), 1);
+  EXPECT_EQ(pump_one_message(engine), 0);  // nothing waits
+}
+
+TEST_F(TickTest, RunEngineTicksStartsMainAndShutsDownNormally) {
+  attach_log_stream(std::tmpfile(), true);
+  engine.run.max_ticks = 50;
+  log_state().loglevel = 2;
+  EXPECT_EQ(run_engine(engine, "w"), 0);
+  EXPECT_EQ(engine.tick.ticks, 50);
+  EXPECT_TRUE(engine.command_line.windowed);
+  EXPECT_EQ(trace[3], "load main 0");
+  EXPECT_STREQ(log_state().last_message, "VEXA normal shutdown\n");  // so the exit report shows no box
+  EXPECT_FALSE(fake->open);
+}
+
+TEST_F(TickTest, RunEngineStartsTheNamedScreen) {
+  engine.run.max_ticks = 1;
+  run_engine(engine, "w  kitchen extra");
+  EXPECT_EQ(trace[3], "load kitchen 0");
+}
+
+}  // namespace

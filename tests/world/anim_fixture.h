@@ -1,0 +1,222 @@
+// Test fixture for animations and screen sounds: a real script machine and world with assembled
+// screens, fake animation files (frame counts and delays by name, no pixels decoded) and a fake
+// mixer whose samples end after a set number of ticks, all run headless tick by tick.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "script/assembler.h"
+#include "script/script.h"
+#include "world/animation.h"
+#include "world/world.h"
+#include "fixture.h"
+
+namespace vexa::world::test {
+
+// Keeps the screen's main process alive: a process that ends takes its animations along.
+inline constexpr const char* kHold = "hold:\nOP_YIELD\njump hold\n";
+
+// What a fake animation file holds.
+struct FakeAnim {
+  int frames = 3;
+  int delay = 0;
+  int stuck_at = -1;  // next_frame fails from this frame on
+  bool transparent = false;
+};
+
+// Mixer slots of the fake: a sample plays for `length` ticks (its byte length stands for ticks).
+struct FakeMixer {
+  struct Slot {
+    int* handle = nullptr;
+    sound::Sample* sample = nullptr;
+    int left = 0;
+  };
+  Slot slots[sound::kMixSlots];
+  bool on = true;
+  int plays = 0;
+  std::vector<std::string> played;  // by the sample's first data byte as a label
+
+  int play(sound::Sample& sample, int* handle) {
+    if (!on) return -1;
+    for (int i = 0; i < sound::kMixSlots; ++i)
+      if (!slots[i].handle) {
+        slots[i] = {handle, &sample, sample.length};
+        *handle = i;
+        ++plays;
+        if (sample.data) played.push_back(reinterpret_cast<const char*>(sample.data));
+        return i;
+      }
+    return -1;
+  }
+  void stop(int i) {
+    if (i < 0 || i >= sound::kMixSlots || !slots[i].handle) return;
+    *slots[i].handle = -1;
+    slots[i] = {};
+  }
+  void release(sound::Sample& sample) {
+    for (int i = 0; i < sound::kMixSlots; ++i)
+      if (slots[i].sample == &sample) stop(i);
+    std::free(sample.data);
+    sample.data = nullptr;
+  }
+  void tick() {
+    for (int i = 0; i < sound::kMixSlots; ++i)
+      if (slots[i].handle && !slots[i].sample->loop && --slots[i].left <= 0) stop(i);
+  }
+  int active() const {
+    int n = 0;
+    for (const Slot& s : slots) n += s.handle ? 1 : 0;
+    return n;
+  }
+};
+
+// The world fixture with the animation layer on top of it.
+class AnimTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    set_animation_list_sizes(world_->list_sizes);
+    anim_.random = &random_;
+    anim_.bits = 8;
+    wire_media();
+    wire_hooks();
+    init_sound_groups(anim_);
+    register_anim_ops(anim_, *world_);
+  }
+
+  void TearDown() override {
+    if (world_->screen) free_screen(*world_, world_->screen);
+    world_->screen = nullptr;
+    stop_music(anim_);
+    stop_film_sound(anim_);
+    free_sound_groups(anim_);
+    WorldTest::TearDown();
+  }
+
+  void wire_media() {
+    MediaHooks& m = anim_.media;
+    m.load_animation = [this](const char* file, graphics::AnimFrames& a) {
+      auto it = files_.find(lower(file));
+      if (it == files_.end()) return 1;
+      const FakeAnim& f = it->second;
+      a = graphics::AnimFrames{};
+      a.frame.width = 8;
+      a.frame.height = 8;
+      a.frame.depth = 8;
+      a.frame.pixels = static_cast<std::uint8_t*>(std::calloc(64, 1));
+      a.count = f.frames;
+      a.delay = f.delay;
+      a.data_size = f.stuck_at;  // the fake keeps its failing frame here
+      if (f.transparent) {
+        a.box_width = -8;
+        a.box_height = -8;
+      } else {
+        a.box_x = 2;
+        a.box_y = 3;
+        a.box_width = 4;
+        a.box_height = 5;
+      }
+      ++loaded_animations_;
+      return 0;
+    };
+    m.next_frame = [](graphics::AnimFrames& a) {
+      if (!a.frame.pixels || a.count <= 1) return -1;
+      if (a.data_size >= 0 && a.current >= a.data_size) return -1;
+      a.current = (a.current + 1) % a.count;
+      return a.current;
+    };
+    m.free_animation = [this](graphics::AnimFrames& a) {
+      std::free(a.frame.pixels);
+      a.frame.pixels = nullptr;
+      ++freed_animations_;
+    };
+    m.load_sample = [this](const char* file, sound::Sample& s, int) {
+      auto it = samples_.find(lower(file));
+      if (it == samples_.end()) return 1;
+      s = sound::Sample{};
+      std::string label = lower(file);
+      s.data = static_cast<std::uint8_t*>(std::calloc(label.size() + 1, 1));
+      std::memcpy(s.data, label.c_str(), label.size());
+      s.length = it->second;
+      return 0;
+    };
+    m.release_sample = [this](sound::Sample& s) { mixer_.release(s); };
+    m.play = [this](sound::Sample& s, int* handle) { return mixer_.play(s, handle); };
+    m.stop_slot = [this](int slot) { mixer_.stop(slot); };
+    m.rewind_slot = [](int) {};
+    m.read_handle = [](const int& handle) { return handle; };
+    m.sound_on = [this] { return mixer_.on; };
+  }
+
+  void wire_hooks() {
+    WorldHooks& h = world_->hooks;
+    h.remove_animation = [this](Screen& screen, Animation* a) { remove_animation(anim_, *world_, screen, a); };
+    h.animation_sprite = [](Animation* a) { return animation_sprite(a); };
+    h.animation_geometry = [](const Animation* a, int& x, int& y, int& bx, int& by, int& bw, int& bh) {
+      return animation_geometry(a, x, y, bx, by, bw, bh);
+    };
+    h.set_animation_offset = [](Animation* a, int x, int y) { set_animation_offset(a, x, y); };
+    h.animation_preloaded = [](const Animation* a) { return animation_preloaded(a); };
+    // Object animations (OP_SET_ANIMATION, animated objects) run without a process, for ever.
+    h.start_animation = [this](Screen& screen, script::Process&, const char* file, int depth) {
+      return start_animation(anim_, *world_, screen, file, depth, nullptr);
+    };
+    h.first_process_animation_sprite = [](script::Process& p) { return first_process_animation_sprite(p); };
+    h.free_screen_animations = [this](Screen& screen) { free_screen_media(anim_, *world_, screen); };
+    h.music_enter_screen = [this] {
+      if (world_->screen) music_enter_screen(anim_, *world_, *world_->screen);
+    };
+    script_->hooks.release_process = [this](script::Process& p) {
+      release_process_media(anim_, *world_, world_->screen, p);
+    };
+  }
+
+  // A screen whose main code is `body` (after a parameter reset).
+  void add_screen(const std::string& name, const std::string& body) {
+    add_record(name, ".class screen\nOP_RESET_PARAMS\n" + body + "end\n");
+  }
+  void add_anim(const std::string& name, FakeAnim f) {
+    fnames_.put(name, name + ".flc");
+    files_[lower((name + ".flc").c_str())] = f;
+  }
+  void add_sample(const std::string& name, int ticks) {
+    fnames_.put(name, name + ".wav");
+    samples_[lower((name + ".wav").c_str())] = ticks;
+  }
+
+  // One frame tick's share of the work: screen change, animations, sounds, processes, mixing.
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      perform_screen_change(*world_);
+      animation_tick(anim_, *world_, *world_->screen);
+      sound_tick(anim_, *world_, *world_->screen);
+      script::schedule(*script_);
+      mixer_.tick();
+    }
+  }
+
+  int var_index(const char* name) { return script::find_var(script_->vars, name); }
+  Animation* first_animation() { return core::list_first_as<Animation>(&screen().animations); }
+  ScreenSound* first_sound() { return core::list_first_as<ScreenSound>(&screen().sounds); }
+  int animation_count() { return screen().animations.busy_count; }
+  int sound_count() { return screen().sounds.busy_count; }
+
+  AnimationState anim_;
+  core::Random random_;
+  FakeMixer mixer_;
+  std::map<std::string, FakeAnim> files_;
+  std::map<std::string, int> samples_;
+  int loaded_animations_ = 0, freed_animations_ = 0;
+};
+
+}  // namespace vexa::world::test
