@@ -788,15 +788,18 @@ void character_frame_update(CharacterState& cs, Character& c) {
 void follow_scroll(CharacterState& cs, Character& c) {
   if (!c.screen || c.state == kJoking || !c.updated || !cs.world) return;
   Screen& s = *c.screen;
+  // The view moves by the walk's average step per frame (of the first step animation), and
+  // never by less than the character's own last move, so that it cannot fall behind.
   auto average = [&](int direction, bool horizontal) {
-    const CharAnimation* a = animation_of(c, direction, c.K == 5 ? kStop1 : 0);
+    const CharAnimation* a = animation_of(c, direction, c.K == 5 ? kStep1 : 0);
     double v = 0;
     if (a && !a->frames.empty()) {
       v = std::abs(horizontal ? a->frames.back().offset_x : a->frames.back().offset_y) /
-          static_cast<double>(a->frames.size());
+          static_cast<double>(std::max<std::size_t>(1, a->frames.size() - 1));
       if (c.K == 1) v = a->step;
     }
-    return std::max(1, static_cast<int>(std::lround(scale_length(v, character_scale(c, c.y)))));
+    const int own = std::abs(horizontal ? c.last_dx : c.last_dy);
+    return std::max({1, own, static_cast<int>(std::lround(scale_length(v, character_scale(c, c.y))))});
   };
   const int td = c.target_direction;
   int sx = s.scroll_x, sy = s.scroll_y;
