@@ -213,6 +213,8 @@ void set_character(CharacterState& cs, Character& c, int x, int y, int direction
 void scroll_to_show(CharacterState& cs, Character& c);
 void character_frame_update(CharacterState& cs, Character& c);
 void follow_scroll(CharacterState& cs, Character& c);
+// Plans the segment from the position to the way point at way_node (the next one is taken).
+void plan_segment(CharacterState& cs, Character& c, bool from_standing);
 bool is_moving(const Character& c);
 void release_waiting(CharacterState& cs, Character& c);
 // A leaving character about to leave the view closes the curtain (owner: the leaving character).

@@ -168,30 +168,6 @@ void plan_k1(Character& c, int direction) {
   c.step = s;
 }
 
-// Plans the segment to way_node's point; an exhausted way leaves the character standing.
-void plan_segment(CharacterState& cs, Character& c, bool from_standing) {
-  if (c.way_node < 0 || c.way_node >= c.way.count) {
-    clear_way(c);
-    set_state(cs, c, kStanding, "way is empty");
-    return;
-  }
-  const Point end = c.way.points[c.way_node];
-  c.segment_start_x = c.x;
-  c.segment_start_y = c.y;
-  c.segment_end_x = end.x;
-  c.segment_end_y = end.y;
-  c.walked = 0;
-  c.corr_x = c.corr_y = c.end_dx = c.end_dy = 0;
-  c.wait = 0;
-  c.frame_counter = 0;
-  const int direction = direction_toward(end.x - c.x, end.y - c.y, c.direction_count);
-  const bool last = c.way_node == c.way.count - 1;
-  ++c.way_node;
-  if (c.K == 5) plan_k5(cs, c, direction, from_standing, last);
-  else plan_k1(c, direction);
-  if (c.way_node >= c.way.count) c.way_node = -1;
-  c.target_direction = direction;
-}
 
 // The near point of an unreachable target; false (with the message) when there is none.
 bool near_point(CharacterState& cs, Character& c, const Region& region, int tx, int ty, int& nx, int& ny) {
@@ -461,6 +437,31 @@ void turn_step(Character& c) {
 }
 
 }  // namespace
+
+// An exhausted way leaves the character standing.
+void plan_segment(CharacterState& cs, Character& c, bool from_standing) {
+  if (c.way_node < 0 || c.way_node >= c.way.count) {
+    clear_way(c);
+    set_state(cs, c, kStanding, "way is empty");
+    return;
+  }
+  const Point end = c.way.points[c.way_node];
+  c.segment_start_x = c.x;
+  c.segment_start_y = c.y;
+  c.segment_end_x = end.x;
+  c.segment_end_y = end.y;
+  c.walked = 0;
+  c.corr_x = c.corr_y = c.end_dx = c.end_dy = 0;
+  c.wait = 0;
+  c.frame_counter = 0;
+  const int direction = direction_toward(end.x - c.x, end.y - c.y, c.direction_count);
+  const bool last = c.way_node == c.way.count - 1;
+  ++c.way_node;
+  if (c.K == 5) plan_k5(cs, c, direction, from_standing, last);
+  else plan_k1(c, direction);
+  if (c.way_node >= c.way.count) c.way_node = -1;
+  c.target_direction = direction;
+}
 
 int character_scale(const Character& c, int y) {
   if (!c.screen) return 10000;
