@@ -230,3 +230,46 @@ TEST_F(CharacterTest, RandomWalksStayInsideAndEndWhereTheyShould) {
 
 }  // namespace
 }  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+// A room with a round pillar of many corners: the way round it has a point at every corner.
+Region pillar_room(int corners) {
+  std::vector<std::pair<int, int>> pillar;
+  for (int i = 0; i < corners; ++i)
+    pillar.push_back({400 + static_cast<int>(std::lround(150 * std::cos(2 * M_PI * i / corners))),
+                      240 + static_cast<int>(std::lround(150 * std::sin(2 * M_PI * i / corners)))});
+  return make_region({{{0, 0}, {800, 0}, {800, 480}, {0, 480}}, pillar}, 40, 240);
+}
+
+TEST_F(CharacterTest, AWayTooLongForTheListIsRefusedAndTheCharacterStands) {
+  load_walker(make_walker1(media_));
+  const Region region = pillar_room(300);
+  enter_room(region, 800, 480, 100, 240);
+  script::Process& waiter = script_->processes[3];
+  waiter.state = script::PS_PASSIVE;
+  cs_.main.waiting_process = &waiter;
+  move_character(cs_, cs_.main, 700, 241, false, kNoDirection, 0, 0);
+  EXPECT_EQ(log_count("Way from 100,240 to 700,241 needs more than 99 points.\n"), 1) << log_text();
+  EXPECT_EQ(cs_.main.state, kStanding);
+  EXPECT_EQ(waiter.state, script::PS_ACTIVE);  // a refused move releases its waiter
+}
+
+TEST_F(CharacterTest, DirectionsWithoutAnimationsStillEndTheWalk) {
+  load_walker(make_walker5(media_));
+  // East has no step animations at all, south no animation of any kind.
+  for (int k = 1; k <= 2; ++k) free_animation_frames(cs_.main.table[4 * 5 + k]);
+  for (int k = 0; k < 5; ++k) free_animation_frames(cs_.main.table[8 * 5 + k]);
+  enter_room(box_region(20, 20, 620, 460, 300, 300), 640, 480, 100, 100);
+  Character& c = cs_.main;
+  for (const Point to : {Point{500, 100}, Point{500, 400}, Point{100, 100}}) {
+    move_character(cs_, c, to.x, to.y, false, kNoDirection, 0, 0);
+    EXPECT_LT(walk_until_standing(), 5000);
+    EXPECT_EQ(c.x, to.x);
+    EXPECT_EQ(c.y, to.y);
+  }
+}
+
+}  // namespace
+}  // namespace vexa::world::test
