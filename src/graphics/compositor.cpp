@@ -59,6 +59,52 @@ void fill_black(const Frame& f, const Target& t) {
 
 int effective_level(int d, int item_level) { return d + (100 - d) * item_level / 100; }
 
+}  // namespace
+
+int darkness_level(int gamma, int fade_density) {
+  return effective_level(std::clamp(gamma, kMinDarknessLevel, kMaxDarknessLevel),
+                         std::clamp(fade_density, kMinDarknessLevel, kMaxDarknessLevel));
+}
+
+namespace {
+
+// The dirty area inside `inside` as disjoint view rectangles: bands of rows, each with the
+// merged spans of the rectangles covering it. Drawing through them touches every pixel once
+// even where dirty rectangles overlap, as a whole frame does; effects that change what lies
+// below them (darkened boxes, shades, shadows) depend on that.
+void dirty_area_in(const Scene& scene, const Box& inside, std::vector<Box>& out) {
+  out.clear();
+  std::vector<Box> parts;
+  core::list_for_each<DirtyRect>(scene.rects, [&](DirtyRect* r) {
+    Box b;
+    if (intersect(inside, {r->x, r->y, r->w, r->h}, b)) parts.push_back(b);
+  });
+  if (parts.size() == 1) {
+    out = parts;
+    return;
+  }
+  std::vector<int> edges;
+  for (const Box& b : parts) {
+    edges.push_back(b.y);
+    edges.push_back(b.y + b.h);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<std::pair<int, int>> spans;
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    const int y0 = edges[k], y1 = edges[k + 1];
+    spans.clear();
+    for (const Box& b : parts)
+      if (b.y <= y0 && b.y + b.h >= y1) spans.push_back({b.x, b.x + b.w});
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 0; i < spans.size();) {
+      int x0 = spans[i].first, x1 = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
+      out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+}
+
 int source_pitch_pixels(const PictureDesc& p) {
   int bpp = p.depth / 8;
   return p.pitch > 0 && bpp > 0 ? p.pitch / bpp : p.width;
@@ -161,9 +207,21 @@ void draw_item_in(GraphicsState& gs, const Scene& scene, const SceneItem& item,
 
   switch (pic.kind) {
     case kKindPacked:
-      break;  // drawn once over the whole scene by the caller
+      if (format.depth == 8 && pic.pixels) {
+        Picture packed;
+        packed.width = pic.width;
+        packed.height = pic.height;
+        packed.depth = 8;
+        packed.pixels = pic.pixels;
+        packed.kind = kKindPacked;
+        blit_packed(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, packed);
+      }
+      break;
     case kKindChecker:
-      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, format.depth == 8 ? 0 : 1);
+      // A black 50 % shade whose pattern follows world coordinates, so that pieces drawn in
+      // different frames or after a scroll fit together as in a whole frame.
+      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0,
+                   t.box.x + t.box.y + scene.scroll_x + scene.scroll_y);
       break;
     case kKindBwMask:
       if (pic.pixels)
@@ -413,13 +471,16 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     }
   }
 
+  // Without a display that darkens, the darkness is drawn into every pixel, so the frame is
+  // drawn whole while it lasts and once more when it changes back to none.
+  const int level = std::clamp(scene.fade_density, kMinDarknessLevel, kMaxDarknessLevel);
   int darkness = 0;
-  if (scene.fading) {
-    if (!display.hardware_darkness()) {
-      darkness = std::min(scene.fade_density, 100);
-      c.force_full = true;
-    }
+  if (scene.fading && !display.hardware_darkness()) {
+    darkness = level;
+    c.force_full = true;
   }
+  if (darkness != c.drawn_darkness) c.force_full = true;
+  c.drawn_darkness = darkness;
   if (!optimizedraw) c.force_full = true;
   if (display.take_redraw_request()) c.force_full = true;
 
@@ -435,46 +496,53 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
 
   SceneItem* background = first->depth == scene.view_h ? first : nullptr;
   restore_background(c, gs, f, scene, background, effective_level(darkness, first->fade), optimizedraw);
+  if (background) background->drawn = 1;
 
   bool rain_drawn = false;
+  std::vector<Box> area;
   core::ListItem* it = background ? first->next : first;
   bool any = !(background && it == first);
   while (any) {
     auto* item = static_cast<SceneItem*>(it);
     if (scene.scene_on || item->picture.kind == kKindText) {
-      int level = effective_level(darkness, item->fade);
+      int item_level = effective_level(darkness, item->fade);
       Box ibox = item_box(scene, *item);
-      if (item->picture.kind == kKindPacked && !item->owner_animation) {
-        if (f.bpp == 1 && item->picture.pixels) {
-          Picture packed;
-          packed.width = item->picture.width;
-          packed.height = item->picture.height;
-          packed.depth = 8;
-          packed.pixels = item->picture.pixels;
-          packed.kind = kKindPacked;
-          blit_packed(gs, f.base, f.pitch, item->picture.x - scene.scroll_x, item->picture.y - scene.scroll_y, f.width,
-                      f.height, packed);
-        }
-      } else if (item->picture.kind == kKindRain && !item->owner_animation) {
+      if (item->picture.kind == kKindRain && !item->owner_animation) {
         Surface whole{f.base, f.pitch, f.width, f.height};
         rain(gs.format, c.rain, whole, item->picture.x - scene.scroll_x, item->picture.y - scene.scroll_y,
-             item->picture.width, item->picture.height, false, level);
+             item->picture.width, item->picture.height, false, item_level, optimizedraw ? c.origin_x : 0,
+             optimizedraw ? c.origin_y : 0);
         rain_drawn = true;
       } else if (is_character_item(*item)) {
         draw_character(c, gs, f, scene, *item, level, optimizedraw);
       } else {
-        for_each_piece(c, scene, optimizedraw, [&](const TorusPiece& p) {
-          Box clip;
-          if (!intersect(ibox, {p.x, p.y, p.w, p.h}, clip)) return;
-          draw_item_in(gs, scene, *item, target_of(f, clip, p.tx, p.ty), level);
-        });
+        // After the rain every later item covers the whole screen: the drops fell everywhere.
+        Box on_screen;
+        if (rain_drawn) {
+          area.clear();
+          if (intersect(ibox, {0, 0, scene.view_w, scene.view_h}, on_screen)) area.push_back(on_screen);
+        } else {
+          dirty_area_in(scene, ibox, area);
+        }
+        for (const Box& b : area) {
+          TorusPiece pieces[kMaxTorusSplit];
+          int n = torus_split(c.origin_x, c.origin_y, scene.view_w, scene.view_h, optimizedraw, b.x, b.y, b.w, b.h,
+                              pieces);
+          for (int i = 0; i < n; ++i) {
+            const TorusPiece& p = pieces[i];
+            draw_item_in(gs, scene, *item, target_of(f, {p.x, p.y, p.w, p.h}, p.tx, p.ty), item_level);
+          }
+        }
       }
       item->drawn = 1;
     }
     if (it->next == first) break;
     it = it->next;
   }
-  if (rain_drawn) c.force_full = true;  // the drops move every frame
+  if (rain_drawn) {
+    c.force_full = true;  // the drops move every frame
+    c.full_frame = true;  // and this frame changed pixels outside the dirty rectangles
+  }
 
   c.present_rects.clear();
   if (!c.full_frame)
@@ -483,7 +551,7 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
 
   bw_clear(gs);
   display.unlock_work_area();
-  if (display.hardware_darkness()) display.set_darkness(std::max(0, std::min(scene.fade_density, 100)));
+  if (display.hardware_darkness()) display.set_darkness(level);
   return true;
 }
 

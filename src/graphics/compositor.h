@@ -31,12 +31,18 @@ struct Compositor {
   bool force_full = false;                 // next frame is one full-screen rectangle
   bool full_frame = false;                 // the frame just composed is presented whole
   bool composed = false;                   // a frame waits to be presented
+  int drawn_darkness = 0;                  // darkness drawn into the WorkArea by the last frame
   RainState rain;
   TintTables tint;
   CharacterScratch character;  // the character pipeline's buffers
   std::vector<platform::Rect> present_rects;  // view rectangles of the frame just composed
   int shown_origin_x = 0, shown_origin_y = 0;  // origin of the last presented frame
 };
+
+// Darkness levels run from -500 (brightest) to 100 (black); 0 leaves colours unchanged.
+constexpr int kMinDarknessLevel = -500, kMaxDarknessLevel = 100;
+// The screen's darkness after the engine's base darkness: gamma + (100 - gamma) x fade / 100.
+int darkness_level(int gamma, int fade_density);
 
 // Splits a view rectangle by the torus origin into 1, 2 or 4 pieces; returns their count.
 int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,

@@ -75,7 +75,7 @@ struct Scene {
   core::ItemList* rects = nullptr;  // DirtyRect
   int scroll_x = 0, scroll_y = 0;
   int view_w = 0, view_h = 0;
-  int fade_density = 0;   // darkness of the screen's fade, 0..100
+  int fade_density = 0;   // the screen's darkness with the base darkness, -500..100 (below 0 brightens)
   bool fading = false;    // the screen is fading: software darkness redraws everything
   bool scene_on = true;   // false: only texts are drawn
   bool torus = false;     // the `optimizedraw` WorkArea torus

@@ -273,14 +273,15 @@ restart:
       p.state = PS_ERROR;
       return kRunEnded;
     }
-    const OpInfo& info = op_info(op);
-    if (!info.name) {
+    const std::uint8_t kind = kOperandOfOpcode[op];
+    if (kind == kNotAnInstruction) {
       core::log_printf(1, "Invalid opcode encountered in object %s\n", name_of(p));
       state.error = kErrBadCode;
       continue;
     }
     // Immediate operand, bounds-checked against the code block.
-    const int size = operand_size(info.operand);
+    const Operand operand = static_cast<Operand>(kind);
+    const int size = operand_size(operand);
     if (p.ip + size > length) {
       core::log_printf(1, "Invalid instruction pointer in object %s\n", name_of(p));
       state.error = kErrBadCode;
@@ -288,7 +289,7 @@ restart:
     }
     const std::uint8_t* at = code + p.ip;
     std::int32_t imm = 0;
-    switch (info.operand) {
+    switch (operand) {
       case Operand::kI8: imm = static_cast<std::int8_t>(at[0]); break;
       case Operand::kU8: imm = at[0]; break;
       case Operand::kI16: case Operand::kRel16: case Operand::kBlock: imm = read_i16(at); break;
@@ -459,8 +460,9 @@ restart:
       case OP_SET_DELAY: p.delay = pop(state, p); break;
       case OP_RANDOM: {
         const std::int32_t n = pop(state, p);
-        state.random_seed = state.random_seed * 1103515245u + 12345u;
-        push(state, p, n > 0 ? static_cast<std::int32_t>(((state.random_seed >> 16) & 0x7fff) % n) : 0);
+        // The generator moves on even for an empty range.
+        const std::int32_t r = state.random ? core::random_next(*state.random) : 0;
+        push(state, p, n > 0 ? r % n : 0);
         break;
       }
       case OP_SET_SAMPLE_VOLUME: p.sample_volume = pop(state, p); break;
@@ -576,6 +578,7 @@ restart:
         break;
       default: {
         // A world instruction: decode its stack arguments from the table and dispatch.
+        const OpInfo& info = op_info(op);
         OpCall call{state, p, op, {}, info.neutral};
         for (int i = info.argc - 1; i >= 0; --i) call.args[i] = pop(state, p);
         int r = kOpContinue;

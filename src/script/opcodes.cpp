@@ -267,10 +267,24 @@ constexpr Table build_table() {
 }
 constexpr Table kTable = build_table();
 
-}  // namespace
+struct OperandTable {
+  std::uint8_t operand[kOpcodeCount];
+};
+
+constexpr OperandTable build_operands() {
+  OperandTable t{};
+  for (std::uint8_t& o : t.operand) o = kNotAnInstruction;
+  for (const Row& row : kRows) t.operand[row.code] = static_cast<std::uint8_t>(row.info.operand);
+  return t;
+}
+constexpr OperandTable kOperands = build_operands();
 
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == 238, "every instruction 2..243 except 3, 4, 64, 78");
+
+}  // namespace
+
 const OpInfo (&kOpTable)[kOpcodeCount] = kTable.info;
+const std::uint8_t (&kOperandOfOpcode)[kOpcodeCount] = kOperands.operand;
 
 int opcode_by_name(const char* name) {
   for (const Row& row : kRows)

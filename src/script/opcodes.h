@@ -43,6 +43,10 @@ struct OpInfo {
 // The table by opcode, 256 entries (nullptr names where there is no instruction).
 extern const OpInfo (&kOpTable)[kOpcodeCount];
 inline const OpInfo& op_info(int opcode) { return kOpTable[opcode & 0xff]; }
+// The operand layout of each opcode as a byte (an Operand), or kNotAnInstruction: what the
+// interpreter's fetch needs, in a table small enough to stay in the first-level cache.
+constexpr std::uint8_t kNotAnInstruction = 0xff;
+extern const std::uint8_t (&kOperandOfOpcode)[kOpcodeCount];
 constexpr int operand_size(Operand operand) {
   switch (operand) {
     case Operand::kNone: return 0;

@@ -31,8 +31,9 @@ void drop_spent_rain(WorldState& world, Screen& screen) {
 
 graphics::Scene frame_scene(WorldState& world, Screen& screen) {
   graphics::Scene scene = screen_scene(screen);
-  scene.fade_density = screen.fade_density;
-  scene.fading = screen.fade_density != 0 || screen.frames_shown != 0;
+  const int gamma = world.script ? world.script->engine.ints[script::kVarGamma] : 0;
+  scene.fade_density = graphics::darkness_level(gamma, screen.fade_density);
+  scene.fading = scene.fade_density != 0 || screen.frames_shown != 0;
   scene.scene_on = world.scene_on;
   scene.torus = world.options.optimizedraw != 0;
   scene.rain_density = world.rain_density;
