@@ -3,6 +3,8 @@
 // property run over random targets in a few regions.
 #include "character_fixture.h"
 
+#include <array>
+
 #include "core/random.h"
 
 namespace vexa::world::test {
@@ -269,6 +271,50 @@ TEST_F(CharacterTest, DirectionsWithoutAnimationsStillEndTheWalk) {
     EXPECT_EQ(c.x, to.x);
     EXPECT_EQ(c.y, to.y);
   }
+}
+
+}  // namespace
+}  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+struct LineLog final : CharacterServices {
+  std::vector<std::array<int, 4>> lines;
+  void overlay_line(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
+};
+
+TEST_F(CharacterTest, TestOnlyMovesDrawTheWayAndStayPut) {
+  LineLog overlay;
+  cs_.services = &overlay;
+  load_walker(make_walker1(media_));
+  enter_room(u_region(), 640, 480, 100, 150);
+  move_character(cs_, cs_.main, 500, 150, true, kNoDirection, 0, 0);
+  EXPECT_GE(overlay.lines.size(), 3u);  // round the wall: at least three segments
+  EXPECT_EQ(overlay.lines.front()[0], 100);
+  EXPECT_EQ(overlay.lines.back()[2], 500);
+  EXPECT_EQ(cs_.main.state, kStanding);
+  EXPECT_EQ(cs_.main.x, 100);
+  EXPECT_EQ(cs_.main.way.count, 0);
+  cs_.services = nullptr;
+}
+
+TEST_F(CharacterTest, TheViewFollowsAWalkAcrossAWideWorld) {
+  load_walker(make_walker5(media_));
+  enter_room(box_region(0, 300, 1279, 470, 100, 400), 1280, 480, 100, 400);
+  screen().scrollable = 1;
+  Character& c = cs_.main;
+  move_character(cs_, c, 1200, 400, false, kNoDirection, 0, 0);
+  int behind = 0;
+  walk_until_standing(5000, [&] {
+    const int vx = c.x - screen().scroll_x;
+    if (vx < 0 || vx >= screen().view_w) ++behind;
+  });
+  EXPECT_EQ(behind, 0);
+  EXPECT_EQ(screen().scroll_x, 640);  // at the world's right end
+  // Placing it far away scrolls the view to show it at once.
+  set_character(cs_, c, 150, 400, 12);
+  EXPECT_EQ(screen().scroll_x, 0);
 }
 
 }  // namespace
