@@ -64,6 +64,20 @@ TEST_F(CharacterTest, UnreachableTargetEndsAtTheNearPoint) {
   EXPECT_GE(c.x, 480);
   EXPECT_NEAR(c.y, 300, 3);
 
+  // Standing just outside, a move starts from the nearest inside point; far outside, from the anchor.
+  c.x = 503;
+  c.y = 300;
+  move_character(cs_, c, 450, 300, false, kNoDirection, 1, 0);
+  EXPECT_EQ(log_count("Character hero in screen room out of region before move(st=0).\n"), 1);
+  walk_until_standing();
+  EXPECT_EQ(c.x, 450);
+  c.x = 5;
+  c.y = 5;
+  move_character(cs_, c, 450, 300, false, kNoDirection, 1, 0);
+  EXPECT_EQ(c.x, 300);  // the anchor, already the target's row
+  walk_until_standing();
+  EXPECT_EQ(c.x, 450);
+
   // On the border itself the search goes toward the anchor.
   move_character(cs_, c, 300, 200, false, kNoDirection, 1, 0);
   walk_until_standing();

@@ -158,3 +158,19 @@ TEST_F(CharacterJokeTest, JokePlaysHoldsResumesAndEndsFacingAsBefore) {
 
 }  // namespace
 }  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+TEST_F(CharacterOpsTest, TheMouseFindsTheCharacterOnItsOpaquePixelsOnly) {
+  const SceneItem& s = *cs_.main.sprite;
+  const int cx = s.picture.x + s.picture.width / 2, cy = s.picture.y + s.picture.height / 2;
+  EXPECT_EQ(find_hovered(*world_, cx, cy, world_->screen, 0), &cs_.main.object);
+  EXPECT_EQ(find_hovered(*world_, s.picture.x - 5, cy, world_->screen, 0), nullptr);
+  int depth = 0;
+  EXPECT_EQ(character_hit(cs_, cs_.main, cx, cy, depth), &cs_.main.object);
+  EXPECT_EQ(depth, 480 - cs_.main.y);
+}
+
+}  // namespace
+}  // namespace vexa::world::test
