@@ -13,6 +13,7 @@
 #include "engine/save.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "engine/film_playback.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
 #include "interaction/input.h"
@@ -141,6 +142,7 @@ struct Engine {
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
   SaveState saves;
+  FilmPlayback film;
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.

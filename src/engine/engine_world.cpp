@@ -248,6 +248,7 @@ void create_world(Engine& e) {
   cd.pause = [&e] { platform::cd_pause(e.cd); };
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
+  install_films(e);
   world::install_world(*e.world);
   wire_character(e);
   wire_saves(e);
