@@ -25,6 +25,7 @@
 #include "storage/archive.h"
 #include "storage/data_set.h"
 #include "world/animation.h"
+#include "world/character_media.h"
 #include "world/world.h"
 
 namespace vexa::engine {
@@ -125,7 +126,17 @@ struct Engine {
   graphics::GraphicsState graphics;  // LoadArea, BWWorkArea, pixel format, resources
   graphics::Compositor compositor;
   std::unique_ptr<script::ScriptState> script;
+  std::unique_ptr<script::EngineHost> script_host;  // what the script machine asks of the engine
+  // The main character outlives the world that points at it.
+  std::unique_ptr<world::CharacterState> character;
+  std::unique_ptr<world::GraphicsCharacterMedia> character_media;
+  std::unique_ptr<world::CharacterServices> character_services;
   std::unique_ptr<world::WorldState> world;
+  // What the world needs of the character, the cursor and the player's side (world/links.h);
+  // a feature that owns one of them replaces the engine's neutral stand-in here.
+  std::unique_ptr<world::CharacterLink> character_link;
+  std::unique_ptr<world::CursorLink> cursor_link;
+  std::unique_ptr<world::InteractionLink> interaction_link;
   std::unique_ptr<world::AnimationState> animation;
   std::unique_ptr<sound::Mixer> mixer;
   interaction::InputState input;
@@ -141,6 +152,7 @@ struct Engine {
   FilmPlayback film;
   interaction::InventoryState inventory;
   std::unique_ptr<interaction::InventoryPeers> inventory_peers;
+  std::unique_ptr<world::InteractionLink> inventory_link;  // wraps interaction_link
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
@@ -165,6 +177,8 @@ void wire_saves(Engine& engine);
 void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
+// Creates the main character (cleared) and wires it to the world, the scripts and the tick.
+void wire_character(Engine& engine);
 // The inventory's wiring: peers, key, per-frame step, events 7 and 9 and the corner click.
 void wire_inventory(Engine& engine);
 bool dispatch_inventory_event(Engine& engine, const interaction::QueuedEvent& event);

@@ -5,6 +5,7 @@
 #include "graphics/bw_overlay.h"
 #include "engine/inventory_save.h"
 #include "interaction/inventory.h"
+#include "interaction/inventory_link.h"
 
 namespace vexa::engine {
 
@@ -16,12 +17,11 @@ constexpr int kEventInfo = 3, kEventUse = 4, kEventMove = 17;
 // join here as those parts land. It also serves the inventory's part of saved games.
 struct EngineInventoryPeers : interaction::InventoryPeers {
   explicit EngineInventoryPeers(Engine& engine) : e(engine), save(engine.inventory) {}
-  world::WorldHooks& hooks() { return e.world->hooks; }
-  world::GameObject* held_object() override { return hooks().held_object ? hooks().held_object() : nullptr; }
+  world::GameObject* held_object() override { return e.world->cursor ? e.world->cursor->held_object() : nullptr; }
   void show_default_cursor(world::Screen&) override {
-    if (hooks().show_default_cursor) hooks().show_default_cursor();
+    if (e.world->cursor) e.world->cursor->show_default();
   }
-  bool text_shown() override { return hooks().spoken_text_shown && hooks().spoken_text_shown(); }
+  bool text_shown() override { return e.world->interaction && e.world->interaction->spoken_text_shown(); }
   bool tool_installed() override { return !interaction::no_tool(e.input); }
   void overlay_text(int x, int y, const char* text) override {
     if (e.graphics.bw_work_area.empty()) return;
@@ -40,6 +40,9 @@ void wire_inventory(Engine& e) {
   e.saves.inventory = &peers->save;
   interaction::init_inventory(e.inventory, *e.world, peers.get());
   e.inventory_peers = std::move(peers);
+  // The world reaches the inventory through the player's link, which the inventory wraps.
+  e.inventory_link = std::make_unique<interaction::InventoryInteraction>(e.inventory, e.world->interaction);
+  e.world->interaction = e.inventory_link.get();
   interaction::bind_inventory_key(e.inventory, e.input, e.options.key_slots);
   e.steps.update_inventory_region = [&e](int x, int y) {
     interaction::update_inventory_region(e.inventory, x, y, e.world->screen);

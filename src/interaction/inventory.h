@@ -118,7 +118,8 @@ struct InventoryState {
   int region_state = 0;  // 0 closed, 1 open, 2 closed by restricted mode
 };
 
-// Connects the inventory to the world and registers its instructions and hooks.
+// Connects the inventory to the world and registers its instructions. The world reaches the
+// inventory through an InventoryInteraction link (inventory_link.h).
 void init_inventory(InventoryState& inv, world::WorldState& world, InventoryPeers* peers);
 // Binds the inventory key outside the inventory (posts event 7).
 void bind_inventory_key(InventoryState& inv, InputState& input, const int* key_slots);

@@ -1,8 +1,9 @@
-// The inventory's instructions and its connection to the world and the script machine: the
-// queries and changes scripts make, the requests the process table hands over, and the hooks
-// through which screen changes carry the held object and new games empty the inventory.
+// The inventory's instructions and its part of the world's link to the player's side: the
+// queries and changes scripts make, the requests the process table hands over, the held object
+// carried across screen changes and the inventory emptied by a new game.
 #include "core/log.h"
 #include "interaction/inventory_internal.h"
+#include "interaction/inventory_link.h"
 
 namespace vexa::interaction {
 
@@ -58,38 +59,33 @@ void register_inventory_ops(InventoryState& inventory) {
 }
 
 void init_inventory(InventoryState& inventory, world::WorldState& world, InventoryPeers* peers) {
-  InventoryState* inv = &inventory;
-  inv->world = &world;
-  inv->peers = peers;
-  world::WorldHooks& h = world.hooks;
-  h.return_held_to_inventory = [inv] { return return_held(*inv, nullptr); };
-  h.hold_from_inventory = [inv](const char* name) {
-    if (inv->world->screen) rehold(*inv, *inv->world->screen, name);
-  };
-  h.inventory_open = [inv] { return inv->open; };
-  h.inventory_hit = [inv](int x, int y) { return inventory_hit(*inv, x, y); };
-  h.in_inventory = [inv](const char* name) { return slot_of(*inv, name) >= 0; };
-  h.clear_inventory = [inv] { free_inventory(*inv, true); };
-  // Leaving a screen closes the inventory region after the mouse areas.
-  auto close_areas = h.close_mouse_areas;
-  h.close_mouse_areas = [inv, close_areas] {
-    if (close_areas) close_areas();
-    close_inventory_region(*inv, inv->world->screen);
-  };
-  // Requests 10, 15 and 16 are the inventory's; the others go where they went before.
-  auto previous = h.other_request;
-  h.other_request = [inv, previous](int code, const script::Request& request, script::Process& process) {
-    if (inventory_request(*inv, code, request)) return;
-    if (previous) previous(code, request, process);
-    else core::log_printf(2, "Request %d of object %s is not served yet.\n", code,
-                          process.object ? process.object->name : "");
-  };
-  if (world.script) {
-    script::ScriptHooks& sh = world.script->hooks;
-    sh.inventory_slot_name = [inv](std::int32_t slot) { return inventory_slot_name(*inv, slot); };
-    sh.reload_inventory_region = [inv](const char* name) { reload_inventory_region(*inv, name); };
-  }
+  inventory.world = &world;
+  inventory.peers = peers;
   register_inventory_ops(inventory);
+}
+
+void InventoryInteraction::close_mouse_areas() {
+  if (rest_) rest_->close_mouse_areas();
+  if (inv_.world) close_inventory_region(inv_, inv_.world->screen);  // leaving a screen closes it too
+}
+
+const char* InventoryInteraction::return_held_to_inventory() { return return_held(inv_, nullptr); }
+
+void InventoryInteraction::hold_from_inventory(const char* name) {
+  if (inv_.world && inv_.world->screen) rehold(inv_, *inv_.world->screen, name);
+}
+
+world::GameObject* InventoryInteraction::inventory_hit(int x, int y) { return interaction::inventory_hit(inv_, x, y); }
+
+bool InventoryInteraction::in_inventory(const char* name) { return slot_of(inv_, name) >= 0; }
+
+// A new game: the slots are emptied and the inventory screen goes.
+void InventoryInteraction::clear_inventory() { free_inventory(inv_, true); }
+
+void InventoryInteraction::other_request(int code, const script::Request& request, script::Process& process) {
+  if (inventory_request(inv_, code, request)) return;
+  if (rest_) rest_->other_request(code, request, process);
+  else core::log_printf(2, "Request %d of object %s is not served yet.\n", code, process.object ? process.object->name : "");
 }
 
 }  // namespace vexa::interaction

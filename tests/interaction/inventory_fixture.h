@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interaction/inventory.h"
+#include "interaction/inventory_link.h"
 #include "../world/fixture.h"
 
 namespace vexa::interaction::test {
@@ -84,7 +85,9 @@ class InventoryTest : public world::test::WorldTest {
     WorldTest::SetUp();
     peers_.script = script_.get();
     init_inventory(inv_, *world_, &peers_);
-    world_->hooks.held_object = [this] { return peers_.held; };  // the cursor's, in the engine
+    hand_.peers = &peers_;
+    world_->cursor = &hand_;
+    world_->interaction = &link_;
     add_record("inv", kInventoryScreen);
     add_record("garden", kGarden);
     add_record("cellar", ".class screen\nend\n");
@@ -122,8 +125,16 @@ class InventoryTest : public world::test::WorldTest {
   static int cell_x(int slot) { return kGridLeft + (slot % kInventoryColumns) * 88 + 44; }
   static int cell_y(int slot) { return kGridTop + (slot / kInventoryColumns) * 89 + 44; }
 
+  // The cursor link answers with the fake hand's object, as the engine's cursor does.
+  struct HandCursor : world::test::TestCursor {
+    FakePeers* peers = nullptr;
+    GameObject* held_object() override { return peers->held; }
+  };
+
   FakePeers peers_;
   InventoryState inv_;
+  HandCursor hand_;
+  InventoryInteraction link_{inv_, nullptr};
 };
 
 }  // namespace vexa::interaction::test

@@ -17,7 +17,7 @@ class InventoryRegionTest : public InventoryTest {
     add_record("bar_close", counting_object("closed"));
     script::set_engine_string(*script_, "inv_open", "bar_open");
     script::set_engine_string(*script_, "inv_close", "bar_close");
-    script::set_engine_string(*script_, "inv_region", "top_strip");  // its change action loads it
+    reload_inventory_region(inv_, "top_strip");  // the change action of "inv_region", in the engine
     go("garden");
   }
   static std::string counting_object(const std::string& counter) {
@@ -89,7 +89,7 @@ TEST_F(InventoryRegionTest, WhatKeepsItShut) {
   EXPECT_EQ(opened(), 2);
   script_->user_enabled = 1;
 
-  script::set_engine_string(*script_, "inv_region", "nowhere");
+  reload_inventory_region(inv_, "nowhere");
   EXPECT_EQ(log_count("Cannot find inventory region name nowhere.\n"), 1);
   EXPECT_EQ(inv_.region, nullptr);
   at(300, 10);
