@@ -104,26 +104,7 @@ void world_hooks(Engine& e) {
     graphics::bw_text(bits, 0, 0, text, width, height);
   };
 
-  world::AnimationState& a = *e.animation;
-  world::WorldState& w = *e.world;
-  h.remove_animation = [&a, &w](world::Screen& screen, world::Animation* animation) {
-    world::remove_animation(a, w, screen, animation);
-  };
-  h.animation_sprite = [](world::Animation* animation) { return world::animation_sprite(animation); };
-  h.animation_geometry = [](const world::Animation* animation, int& x, int& y, int& bx, int& by, int& bw, int& bh) {
-    return world::animation_geometry(animation, x, y, bx, by, bw, bh);
-  };
-  h.set_animation_offset = [](world::Animation* animation, int dx, int dy) { world::set_animation_offset(animation, dx, dy); };
-  h.animation_preloaded = [](const world::Animation* animation) { return world::animation_preloaded(animation); };
-  // An object's animation outlives the script that set it: it belongs to no process.
-  h.start_animation = [&a, &w](world::Screen& screen, script::Process&, const char* file, int depth) {
-    return world::start_animation(a, w, screen, file, depth, nullptr);
-  };
-  h.first_process_animation_sprite = [](script::Process& process) { return world::first_process_animation_sprite(process); };
-  h.free_screen_animations = [&a, &w](world::Screen& screen) { world::free_screen_media(a, w, screen); };
-  h.music_enter_screen = [&a, &w] {
-    if (w.screen) world::music_enter_screen(a, w, *w.screen);
-  };
+  e.world->animation = e.animation.get();
 }
 
 }  // namespace

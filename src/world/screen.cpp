@@ -84,7 +84,7 @@ void free_screen(WorldState& world, Screen* screen) {
   core::list_for_each<GameObject>(&screen->objects, [&](GameObject* object) {
     if (world.cursor && (object->cursor_picture || object->cursor_animation)) world.cursor->free_object_cursor(*object);
   });
-  if (world.hooks.free_screen_animations) world.hooks.free_screen_animations(*screen);
+  if (world.animation) free_screen_media(*world.animation, world, *screen);
   core::list_for_each<SceneItem>(&screen->scene, [&](SceneItem* item) {
     release_item_pixels(*item);
     if (item->surface && world.hooks.release_surface) world.hooks.release_surface(*item);
@@ -191,11 +191,9 @@ void remove_sprite(WorldState& world, Screen& screen, SceneItem*& item) {
     } else if (removed->pending_rect) {
       remove_rect(screen, removed->pending_rect);
     }
-  } else if (world.hooks.animation_preloaded &&
-             world.hooks.animation_preloaded(static_cast<const Animation*>(removed->owner_animation)) &&
-             world.hooks.animation_geometry) {
+  } else if (animation_preloaded(static_cast<const Animation*>(removed->owner_animation))) {
     int x, y, bx, by, bw, bh;
-    if (world.hooks.animation_geometry(static_cast<const Animation*>(removed->owner_animation), x, y, bx, by, bw, bh))
+    if (animation_geometry(static_cast<const Animation*>(removed->owner_animation), x, y, bx, by, bw, bh))
       add_rect(screen, bx - screen.scroll_x, by - screen.scroll_y, bw, bh, "del animation");
   }
   if (removed->surface && world.hooks.release_surface) world.hooks.release_surface(*removed);

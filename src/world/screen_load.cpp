@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "world/animation.h"
 #include "world/patch.h"
 #include "world/world.h"
 
@@ -164,7 +165,7 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
     script::open_curtain(*world.script);
   }
   if (player && player->dialog_running()) player->end_dialog();
-  if (hooks.music_enter_screen) hooks.music_enter_screen();
+  if (world.animation) music_enter_screen(*world.animation, world, *screen);
 
   int run_init = 1;
   bool has_patch = false;

@@ -95,7 +95,7 @@ bool absent_object_may_take(WorldState& world, OpCall& c, const char* name, cons
 }
 
 // Position and visible size of an object's picture or its animation's current frame.
-bool object_geometry(WorldState& world, const GameObject& object, int& x, int& y, int& w, int& h) {
+bool object_geometry(const GameObject& object, int& x, int& y, int& w, int& h) {
   if (object.picture) {
     x = object.picture->picture.x;
     y = object.picture->picture.y;
@@ -103,11 +103,10 @@ bool object_geometry(WorldState& world, const GameObject& object, int& x, int& y
     h = object.picture->crop_h;
     return true;
   }
-  if (object.animation && world.hooks.animation_geometry) {
+  if (object.animation) {
     int bx, by;
-    if (!world.hooks.animation_geometry(object.animation, x, y, bx, by, w, h)) return false;
-    if (world.hooks.animation_sprite)
-      if (SceneItem* sprite = world.hooks.animation_sprite(object.animation)) {
+    if (!animation_geometry(object.animation, x, y, bx, by, w, h)) return false;
+    if (SceneItem* sprite = animation_sprite(object.animation)) {
         w = sprite->crop_w;
         h = sprite->crop_h;
       }
@@ -128,7 +127,7 @@ void query(WorldState& world, OpCall& c, Query what, const char* not_found) {
     return;
   }
   int x = 0, y = 0, w = 0, h = 0;
-  if (!object_geometry(world, *object, x, y, w, h)) {
+  if (!object_geometry(*object, x, y, w, h)) {
     core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
     return;
   }
@@ -285,9 +284,10 @@ int op_set_animation(WorldState* w, OpCall& c) {
   c.process.phase_var = -2;
   c.process.loop = 1;
   c.process.speed = 100;
-  if (w->hooks.start_animation) {
+  if (w->animation) {
     // The animation runs for ever, owned by the object rather than by this process.
-    object->animation = w->hooks.start_animation(*w->screen, c.process, file, object->depth);
+    // An object's animation outlives the script that set it: it belongs to no process.
+    object->animation = start_animation(*w->animation, *w, *w->screen, file, object->depth, nullptr);
   } else {
     core::log_printf(1, "Animations are not available: %s in object %s.\n", file, c.object_name());
   }

@@ -16,6 +16,8 @@
 
 namespace vexa::world {
 
+struct AnimationState;
+
 // One database as the world sees it: fetch, store and delete records by name. An empty
 // `fetch` means the database is not open.
 struct RecordStore {
@@ -60,19 +62,6 @@ struct WorldHooks {
   // the main character's fog reference to this screen go away before the lists are emptied.
   std::function<void(Screen& screen)> screen_freeing;
 
-  // Animations (animation layer).
-  std::function<void(Screen& screen, Animation* animation)> remove_animation;
-  std::function<SceneItem*(Animation* animation)> animation_sprite;
-  // Current frame position and the box (union of frames) with its offset.
-  std::function<bool(const Animation* animation, int& x, int& y, int& box_x, int& box_y, int& box_w, int& box_h)>
-      animation_geometry;
-  std::function<void(Animation* animation, int offset_x, int offset_y)> set_animation_offset;
-  std::function<bool(const Animation* animation)> animation_preloaded;
-  std::function<Animation*(Screen& screen, script::Process& process, const char* file, int depth)> start_animation;
-  std::function<SceneItem*(script::Process& process)> first_process_animation_sprite;
-  std::function<void(Screen& screen)> free_screen_animations;  // "Anim list" and "Snd list"
-  std::function<void()> music_enter_screen;
-
   // Palettes (graphics): reads a palette file's 256 RGB entries; false when it cannot.
   std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
   std::function<void()> palette_to_send;
@@ -104,7 +93,8 @@ struct WorldState {
   CharacterLink* character = nullptr;
   CursorLink* cursor = nullptr;
   InteractionLink* interaction = nullptr;
-  std::unique_ptr<script::WorldHost> script_side;  // what the script machine asks of the world
+  std::unique_ptr<script::WorldHost> script_side;
+  AnimationState* animation = nullptr;  // the animation layer; none: objects stay still  // what the script machine asks of the world
   ListSizes list_sizes;
   std::uint8_t own_palette[kPaletteSize] = {};
   // The current palette and the shadow level are the graphics state's; the engine points these at
