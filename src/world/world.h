@@ -37,35 +37,11 @@ struct GameData {
   std::function<bool()> recreate_patch;
 };
 
-// What the world needs of the pictures, the animations and the palette. Every hook may stay
-// empty; the world then behaves neutrally (no picture loads). Whole-run lifetime.
+// A screen about to be freed, for whoever keeps a reference to it; may stay empty.
 struct WorldHooks {
-  // Pictures (graphics): loads, crops and packs a picture file into a malloc'd pixel block;
-  // 0 on success.
-  std::function<int(const char* file, PictureDesc& out)> load_picture;
-  std::function<bool(const char* file, int& width, int& height)> picture_size;
-  std::function<const PictureDesc*(int number)> resource_picture;
-  std::function<void(SceneItem& item)> release_surface;
-  std::function<void(SceneItem& item)> make_surface;
-  std::function<void()> clear_compositor_screen_state;
-  std::function<void()> clear_screen_black;
-  std::function<void()> clear_screen;
-  std::function<void()> force_full_redraw;
-  // Text pictures (fonts): a text sprite at (x, y) of the given placement kind; none when no font.
-  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> make_text_sprite;
-  std::function<bool()> font_loaded;
-  // Draws a zero-terminated text with the built-in 8-pixel font into a 1-bit bitmap.
-  std::function<void(std::uint8_t* bits, int width, int height, const char* text)> draw_8px_text;
-  std::function<void(int x, int y, const char* text)> overlay_text;
-
   // Called first when a screen is freed: developer tool windows, the cursor's own picture and
   // the main character's fog reference to this screen go away before the lists are emptied.
   std::function<void(Screen& screen)> screen_freeing;
-
-  // Palettes (graphics): reads a palette file's 256 RGB entries; false when it cannot.
-  std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
-  std::function<void()> palette_to_send;
-  std::function<void()> send_palette_now;
 };
 
 constexpr int kEntryNormal = 0;
@@ -89,7 +65,10 @@ struct WorldState {
   bool wide_work_surface = false;
   GameData data;
   WorldHooks hooks;
-  // The main character, the cursor and the player's side; none: the world behaves neutrally.
+  // Pictures and the display, texts, the main character, the cursor and the player's side;
+  // none: the world behaves neutrally.
+  DisplayLink* display = nullptr;
+  TextLink* text = nullptr;
   CharacterLink* character = nullptr;
   CursorLink* cursor = nullptr;
   InteractionLink* interaction = nullptr;

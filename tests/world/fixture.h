@@ -109,6 +109,7 @@ class WorldTest : public ::testing::Test {
   std::unique_ptr<script::ScriptState> script_;
   core::Options options_;
   // Links a test may point the world at (it starts without them, neutral).
+  TestDisplay display_;
   TestCharacter character_;
   TestCursor cursor_;
   TestInteraction player_;
