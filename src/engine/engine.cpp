@@ -163,6 +163,7 @@ int run_engine(Engine& e, const char* command_line) {
 
   core::log_printf(0, "counter=%lld, freq=%lld\n", static_cast<long long>(performance_counter(e)),
              static_cast<long long>(performance_frequency(e)));
+  end_film(e, true);  // before the world and the sound it plays through go
   shutdown_engine(e, "VEXA normal shutdown\n");
   e.platform->close_window();
   if (e.run.wire_subsystems) close_sound(e);

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/config.h"
+#include "engine/save.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "engine/film_playback.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
 #include "interaction/input.h"
@@ -142,6 +144,8 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  SaveState saves;
+  FilmPlayback film;
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
@@ -161,6 +165,9 @@ void open_game_data(Engine& engine);
 void create_world(Engine& engine);
 // Starts what needs the display: pixel format, sound, resources, sound groups.
 void start_display_parts(Engine& engine);
+// Saved games: the save instructions (with the world), then their folder and the slot names.
+void wire_saves(Engine& engine);
+void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.

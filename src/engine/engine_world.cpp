@@ -157,6 +157,7 @@ void open_game_data(Engine& e) {
   storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
   script::use_objects_database(*e.script, *e.data.objects);
   create_world(e);
+  open_saves(e);
 }
 
 void create_world(Engine& e) {
@@ -176,7 +177,9 @@ void create_world(Engine& e) {
   cd.pause = [&e] { platform::cd_pause(e.cd); };
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
+  install_films(e);
   world::install_world(*e.world);
+  wire_saves(e);
 }
 
 void start_display_parts(Engine& e) {
@@ -212,6 +215,7 @@ void start_display_parts(Engine& e) {
 
 void close_subsystems(Engine& e) {
   platform::cd_stop(e.cd);
+  write_slot_names(e.saves);
   if (e.animation) {
     world::free_sound_groups(*e.animation);
     world::stop_music(*e.animation);

@@ -24,6 +24,8 @@ void ScriptHost::mouse_world_position(std::int32_t& x, std::int32_t& y) {
   y = e_.input.tick_mouse_y;
 }
 
+bool ScriptHost::load_game(std::int32_t slot) { return engine::load_game(e_.saves, slot) == 1; }
+
 bool ScriptHost::gamma_supported() { return e_.platform->hardware_darkness(); }
 void ScriptHost::force_full_redraw() { e_.compositor.force_full = true; }
 void ScriptHost::palette_changed() { e_.platform->set_palette(e_.graphics.palette, 0, 256); }

@@ -17,7 +17,7 @@ class ScriptHost final : public script::EngineHost {
   const char* inventory_slot_name(std::int32_t) override { return nullptr; }
   void release_process(script::Process& process) override;
   void mouse_world_position(std::int32_t& x, std::int32_t& y) override;
-  bool load_game(std::int32_t) override { return false; }
+  bool load_game(std::int32_t slot) override;
   void dialog_step() override {}
   bool gamma_supported() override;
   void force_full_redraw() override;

@@ -52,10 +52,6 @@ constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change
 
 struct WorldState {
   explicit WorldState(const core::Options& engine_options) : options(engine_options) {}
-  // The script machine outlives the world: it forgets the world's side with it.
-  ~WorldState() {
-    if (script && script->world_host == script_side.get()) script->world_host = nullptr;
-  }
   WorldState(const WorldState&) = delete;
   WorldState& operator=(const WorldState&) = delete;
   // Whole run

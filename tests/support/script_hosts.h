@@ -43,6 +43,7 @@ struct TestEngineHost : script::EngineHost {
   std::function<void(script::Process&)> on_release_process;
   std::function<void()> on_palette_changed;
   std::function<void(const char*)> on_reload_inventory_region;
+  std::function<bool(std::int32_t slot)> on_load_game;
 
   void pump_one_message() override {
     if (on_pump_one_message) on_pump_one_message();
@@ -53,7 +54,7 @@ struct TestEngineHost : script::EngineHost {
     if (on_release_process) on_release_process(p);
   }
   void mouse_world_position(std::int32_t&, std::int32_t&) override {}
-  bool load_game(std::int32_t) override { return false; }
+  bool load_game(std::int32_t slot) override { return on_load_game && on_load_game(slot); }
   void dialog_step() override {}
   bool gamma_supported() override { return false; }
   void force_full_redraw() override {}

@@ -110,6 +110,7 @@ class WorldTest : public ::testing::Test {
   core::Options options_;
   // Links a test may point the world at (it starts without them, neutral).
   TestDisplay display_;
+  TestText text_;
   TestCharacter character_;
   TestCursor cursor_;
   TestInteraction player_;

@@ -30,6 +30,16 @@ struct TestDisplay : DisplayLink {
   void force_full_redraw() override {}
 };
 
+struct TestText : TextLink {
+  bool fonts = false;
+  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> on_make_text_sprite;
+  SceneItem* make_text_sprite(Screen& screen, const char* text, int x, int y, int kind) override {
+    return on_make_text_sprite ? on_make_text_sprite(screen, text, x, y, kind) : nullptr;
+  }
+  bool font_loaded() override { return fonts; }
+  void overlay_text(int, int, const char*) override {}
+};
+
 struct TestCharacter : CharacterLink {
   std::function<void(int& x, int& y, int& dir, int& shown)> on_snapshot;
   std::function<void(int x, int y, int dir)> on_place;
@@ -47,6 +57,7 @@ struct TestCharacter : CharacterLink {
 
 struct TestCursor : CursorLink {
   std::function<void(int dx, int dy)> on_move_mouse;
+  std::function<GameObject*()> on_held_object;
   bool is_current(const GameObject&) override { return false; }
   void restore_default() override {}
   void free_object_cursor(GameObject&) override {}
@@ -60,7 +71,7 @@ struct TestCursor : CursorLink {
   void set_default(const char*) override {}
   void show_default() override {}
   bool is_default() override { return false; }
-  GameObject* held_object() override { return nullptr; }
+  GameObject* held_object() override { return on_held_object ? on_held_object() : nullptr; }
 };
 
 struct TestInteraction : InteractionLink {
