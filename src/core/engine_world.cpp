@@ -61,6 +61,8 @@ void dispatch_event(Engine& e, const platform::QueuedEvent& event) {
   switch (event.type) {
     case kEventInfo:
     case kEventUse:
+      if (text_takes_click(e)) break;
+      [[fallthrough]];
     case kEventKey:
       log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
@@ -251,6 +253,7 @@ void open_game_data(Engine& e) {
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
   world::install_world(*e.world);
+  wire_texts(e);
 }
 
 void start_display_parts(Engine& e) {
@@ -285,6 +288,7 @@ void start_display_parts(Engine& e) {
 }
 
 void close_subsystems(Engine& e) {
+  close_texts(e);
   platform::cd_stop(e.cd);
   if (e.animation) {
     world::free_sound_groups(*e.animation);

@@ -19,6 +19,7 @@ namespace vexa::graphics {
 namespace {
 
 constexpr int kMaxCopyRows = 800;
+constexpr int kTextLineColours = 40;  // entries of a text-lines item's colour list
 constexpr int kKindChecker = 2, kKindBwMask = 3, kKindGrey = 4, kKindBlack = 5, kKindText = 6, kKindRain = 7,
               kKindBwAtItem = 9, kKindDarkBox = 10;
 
@@ -181,6 +182,14 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
       fill_rect(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0);
       break;
     case kKindText:
+      // Text lines with a colour list: band i of 16 rows in colour i (the menu highlight).
+      if (pic.pixels && pic.palette) {
+        for (int band = 0; band * kBwGlyphHeight < pic.height && band < kTextLineColours; ++band)
+          bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy) + band * kBwGlyphHeight, t.box.w, t.box.h, pic.pixels, 0,
+                    band * kBwGlyphHeight, pic.width, pic.height, pic.width, kBwGlyphHeight, pic.palette[band]);
+        break;
+      }
+      [[fallthrough]];
     case kKindBwAtItem:
       if (pic.pixels)
         bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, pic.pixels, 0, 0, pic.width, pic.height,

@@ -372,7 +372,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
   }
   SceneItem* label = nullptr;
   if (world.hooks.font_loaded && world.hooks.font_loaded() && world.hooks.make_text_sprite) {
-    label = world.hooks.make_text_sprite(screen, text, x, y, kind);
+    label = world.hooks.make_text_sprite(screen, nullptr, text, x, y, kind);
   } else {
     int length = static_cast<int>(std::strlen(text));
     int width = kLabelCharWidth * length;

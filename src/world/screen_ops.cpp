@@ -496,9 +496,8 @@ void register_object_ops(WorldState& world) {
       core::log_printf(1, "Fonts are not available for text %s of object %s.\n", text_name, name);
       return script::kOpContinue;
     }
-    if (object->picture) remove_sprite(*w, *w->screen, object->picture);
-    object->picture = w->hooks.make_text_sprite(*w->screen, reinterpret_cast<const char*>(text.data()), object->last_x,
-                                                object->last_y, c.args[2]);
+    object->picture = w->hooks.make_text_sprite(*w->screen, object, reinterpret_cast<const char*>(text.data()),
+                                                object->last_x, object->last_y, c.args[2]);
     return script::kOpContinue;
   });
 }

@@ -48,8 +48,10 @@ struct WorldHooks {
   std::function<void()> clear_screen_black;
   std::function<void()> clear_screen;
   std::function<void()> force_full_redraw;
-  // Text pictures (fonts): a text sprite at (x, y) of the given placement kind; none when no font.
-  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> make_text_sprite;
+  // Text pictures (fonts): a text sprite at (x, y) of the given placement kind, as the owner's
+  // picture when one is given; none when no font.
+  std::function<SceneItem*(Screen& screen, GameObject* owner, const char* text, int x, int y, int kind)>
+      make_text_sprite;
   std::function<bool()> font_loaded;
   // Draws a zero-terminated text with the built-in 8-pixel font into a 1-bit bitmap.
   std::function<void(std::uint8_t* bits, int width, int height, const char* text)> draw_8px_text;

@@ -1,0 +1,67 @@
+// Connects the fonts, spoken texts and dialogs to the world, the script machine and the sound
+// output: their state, instructions and the hooks of the frame tick that reach them.
+#include "core/engine.h"
+#include "script/engine_vars.h"
+
+namespace vexa::core {
+
+namespace {
+
+// What the spoken texts need of the engine. Escape ends a text and is used up by it.
+struct EngineTellHost : interaction::TellHost {
+  explicit EngineTellHost(Engine& engine) : e(engine) {}
+  bool end_flag() override {
+    if (!e.end_flag) return false;
+    e.end_flag = false;
+    return true;
+  }
+  Engine& e;
+};
+
+}  // namespace
+
+void wire_texts(Engine& e) {
+  if (!e.world || !e.script) return;
+  e.fonts = std::make_unique<graphics::FontTable>();
+  graphics::init_fonts(*e.fonts, e.options.charset);
+  e.tell_host = std::make_unique<EngineTellHost>(e);
+  e.texts = std::make_unique<interaction::Texts>();
+  interaction::Texts& t = *e.texts;
+  t.script = e.script.get();
+  t.world = e.world.get();
+  t.graphics = &e.graphics;
+  t.fonts = e.fonts.get();
+  t.mixer = e.mixer.get();
+  t.archives = &e.archives;
+  t.host = e.tell_host.get();
+  interaction::register_text_ops(t);
+
+  interaction::Texts* texts = &t;
+  script::ScriptState* script = e.script.get();
+  script->hooks.dialog_step = [texts, script] { interaction::dialog_step(texts->dialog, *script); };
+  world::WorldHooks& h = e.world->hooks;
+  h.tell_tick = [texts](int x, int y) { return interaction::tell_tick(*texts, x, y); };
+  h.spoken_text_shown = [texts] { return texts->tell.shown; };
+  h.dialog_running = [texts] { return interaction::dialog_running(texts->dialog); };
+  // A screen change drops the dialog without waking its owner: the owner went with the screen.
+  h.end_dialog = [texts] { interaction::drop_dialog(texts->dialog); };
+  h.font_loaded = [texts, script] {
+    return graphics::font_has_glyphs(*texts->fonts, script->engine.ints[script::kVarObjtextFont]);
+  };
+  h.make_text_sprite = [texts, script](world::Screen&, world::GameObject* owner, const char* text, int x, int y,
+                                       int kind) {
+    return interaction::make_text(*texts, owner, x, y, kind, text, script->engine.ints[script::kVarObjtextFont], -1);
+  };
+}
+
+void close_texts(Engine& e) {
+  if (e.texts) {
+    interaction::drop_text(*e.texts);
+    interaction::drop_dialog(e.texts->dialog);
+  }
+  if (e.fonts) graphics::free_fonts(*e.fonts);
+}
+
+bool text_takes_click(Engine& e) { return e.texts && interaction::tell_click(*e.texts); }
+
+}  // namespace vexa::core
