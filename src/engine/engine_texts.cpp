@@ -1,6 +1,6 @@
 // Connects the fonts, spoken texts and dialogs to the world, the script machine and the sound
 // output: their state, instructions and the hooks of the frame tick that reach them.
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "script/engine_vars.h"
 
 namespace vexa::core {
