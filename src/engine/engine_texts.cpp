@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "script/engine_vars.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -64,4 +64,4 @@ void close_texts(Engine& e) {
 
 bool text_takes_click(Engine& e) { return e.texts && interaction::tell_click(*e.texts); }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine
