@@ -20,7 +20,7 @@ struct WorldState;
 
 namespace vexa::interaction {
 
-constexpr std::size_t kDialogTextMax = 16000;  // bytes of a dialog or definition text
+constexpr std::size_t kDialogTextMax = core::kDialogTextMax;
 constexpr int kDialogSounds = 20;
 constexpr int kSampleNameSize = 40;            // 39 characters and the NUL
 constexpr int kDialogNameSize = 32;
