@@ -1,6 +1,8 @@
 // Dialogs: definition errors with their line numbers, the reader of command lines and text
 // blocks, sound definitions and speakers, a whole dialog answered item by item by a driver,
 // its end that resumes the owner, and the refusals of start_dialog.
+#include <climits>
+
 #include "texts_fixture.h"
 
 namespace vexa::interaction::test {
@@ -40,11 +42,13 @@ TEST_F(DialogTest, DefinitionErrorsNameTheLineAndTheReason) {
     EXPECT_EQ(log_count(c.logged), 1);
     EXPECT_FALSE(dialog_running(texts.dialog));
   }
-  texts_.put("def", "greet = 0x10\nbye = 010\n");  // C notation and a final line break
+  // C notation, a final line break, and a number too large for 32 bits that must not wrap.
+  texts_.put("def", "greet = 0x10\nbye = 010\nhuge = 77777777777777777777\n");
   run_object("good", kRunDialog);
   EXPECT_TRUE(dialog_running(texts.dialog));
   EXPECT_EQ(core::definition_value(texts.dialog.names, "GREET"), 16);
   EXPECT_EQ(core::definition_value(texts.dialog.names, "bye"), 8);
+  EXPECT_EQ(core::definition_value(texts.dialog.names, "huge"), INT_MAX);
 }
 
 TEST_F(DialogTest, CommandLinesAndTextBlocksFollowTheirLineRules) {
