@@ -180,45 +180,39 @@ void copy_glyph_row(const GraphicsState& gs, const Font& font, const Picture& gl
   const PixelFormat& f = gs.format;
   const std::uint8_t* pal = glyph.palette ? glyph.palette : gs.palette;
   const std::uint32_t colour = font.colour & 0xFFFFFF;
-  for (int i = 0; i < count; ++i) {
-    switch (f.depth) {
-      case 32: {
-        std::uint32_t v;
-        if (glyph.depth == 32) {
-          std::memcpy(&v, src + 4 * i, 4);
-        } else if (glyph.depth == 8) {
-          const std::uint8_t* e = pal + 3 * src[i];
-          v = e[2] | (e[1] << 8) | (e[0] << 16) | (std::uint32_t{kFourthByte} << 24);
-        } else {
-          return;
-        }
+  if (f.depth == 32 && glyph.depth == 32) {
+    for (int i = 0; i < count; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, src + 4 * i, 4);
+      if ((v & 0xFFFFFF) == colour) v = f.key24;
+      std::memcpy(dst + 4 * i, &v, 4);
+    }
+  } else if (f.depth == 16 && glyph.depth == 16) {
+    const std::uint16_t packed = pack16(f, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int i = 0; i < count; ++i) {
+      std::uint16_t v;
+      std::memcpy(&v, src + 2 * i, 2);
+      if (v == packed) v = f.key16;
+      std::memcpy(dst + 2 * i, &v, 2);
+    }
+  } else if (glyph.depth == 8) {
+    // An 8-bit glyph is drawn through its palette, and its colours then meet the font colour
+    // as screen pixels do (in 8-bit modes as palette colours, red in the lowest byte).
+    const std::uint16_t packed = pack16(f, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* e = pal + 3 * src[i];
+      if (f.depth == 32) {
+        std::uint32_t v = e[2] | (e[1] << 8) | (e[0] << 16) | (std::uint32_t{kFourthByte} << 24);
         if ((v & 0xFFFFFF) == colour) v = f.key24;
         std::memcpy(dst + 4 * i, &v, 4);
-        break;
-      }
-      case 16: {
-        std::uint16_t v;
-        if (glyph.depth == 16) {
-          std::memcpy(&v, src + 2 * i, 2);
-        } else if (glyph.depth == 8) {
-          const std::uint8_t* e = pal + 3 * src[i];
-          v = pack16(f, e[0], e[1], e[2]);
-        } else {
-          return;
-        }
-        if (v == pack16(f, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)) v = f.key16;
+      } else if (f.depth == 16) {
+        std::uint16_t v = pack16(f, e[0], e[1], e[2]);
+        if (v == packed) v = f.key16;
         std::memcpy(dst + 2 * i, &v, 2);
-        break;
+      } else {
+        const bool clear = static_cast<std::uint32_t>(e[0] | (e[1] << 8) | (e[2] << 16)) == colour;
+        dst[i] = clear ? f.key8 : src[i];  // indexes stay: the glyph shares the screen palette
       }
-      case 8: {
-        // Indexes are copied through the shared palette; the font colour names an RGB value.
-        if (glyph.depth != 8) return;
-        const std::uint8_t index = src[i];
-        dst[i] = palette_word(gs.palette, index) == colour ? f.key8 : index;
-        break;
-      }
-      default:
-        return;
     }
   }
 }

@@ -196,5 +196,36 @@ TEST_F(FontTest, TheFontColourTurnsTransparentInEachDepth) {
   std::free(p.pixels);
 }
 
+TEST_F(FontTest, EightBitModesDrawGlyphsThroughThePalette) {
+  set_mode(320, 200, 8);
+  gs.palette[3 * 7] = 1, gs.palette[3 * 7 + 1] = 2, gs.palette[3 * 7 + 2] = 3;
+  Picture& g = fonts.fonts[1].glyphs['a'];
+  g = Picture{};
+  g.width = 2, g.height = 16, g.depth = 8;
+  g.pixels = static_cast<std::uint8_t*>(std::malloc(32));
+  for (int i = 0; i < 32; ++i) g.pixels[i] = i % 2 ? 7 : 5;
+  fonts.fonts[1].height = 16;
+  fonts.fonts[1].colour = 0x030201;  // palette entry 7 as red | green << 8 | blue << 16
+  std::string text = "a";
+  TextLayout layout;
+  measure_text(fonts, 1, text.data(), -1, layout);
+  Picture p;
+  ASSERT_TRUE(draw_text(gs, fonts, 1, text.c_str(), layout, kAlignLeft, p));
+  EXPECT_EQ(p.depth, 8);
+  EXPECT_EQ(p.pixels[0], 5);
+  EXPECT_EQ(p.pixels[1], gs.format.key8);
+  std::free(p.pixels);
+
+  // The same glyph on a 32-bit screen is converted through the palette.
+  set_mode(320, 200, 32);
+  gs.palette[3 * 5] = 10, gs.palette[3 * 5 + 1] = 20, gs.palette[3 * 5 + 2] = 30;
+  fonts.fonts[1].colour = 0x010203;  // entry 7 as a 32-bit pixel compares it
+  gs.palette[3 * 7] = 1, gs.palette[3 * 7 + 1] = 2, gs.palette[3 * 7 + 2] = 3;
+  ASSERT_TRUE(draw_text(gs, fonts, 1, text.c_str(), layout, kAlignLeft, p));
+  EXPECT_EQ(pixel32(p, 0, 0) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_EQ(pixel32(p, 1, 0), gs.format.key24);
+  std::free(p.pixels);
+}
+
 }  // namespace
 }  // namespace vexa::graphics::test
