@@ -44,7 +44,9 @@ void wire_texts(Engine& e) {
   h.spoken_text_shown = [texts] { return texts->tell.shown; };
   h.dialog_running = [texts] { return interaction::dialog_running(texts->dialog); };
   // A screen change drops the dialog without waking its owner: the owner went with the screen.
-  h.end_dialog = [texts] { interaction::drop_dialog(texts->dialog); };
+  h.end_dialog = [texts, script] {
+    if (interaction::dialog_running(texts->dialog)) interaction::drop_dialog(texts->dialog, *script);
+  };
   h.font_loaded = [texts, script] {
     return graphics::font_has_glyphs(*texts->fonts, script->engine.ints[script::kVarObjtextFont]);
   };
@@ -57,7 +59,7 @@ void wire_texts(Engine& e) {
 void close_texts(Engine& e) {
   if (e.texts) {
     interaction::drop_text(*e.texts);
-    interaction::drop_dialog(e.texts->dialog);
+    if (e.script) interaction::drop_dialog(e.texts->dialog, *e.script);
   }
   if (e.fonts) graphics::free_fonts(*e.fonts);
 }

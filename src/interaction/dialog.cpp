@@ -232,11 +232,11 @@ void dialog_step(DialogState& d, script::ScriptState& state) {
 
 void end_dialog(DialogState& d, script::ScriptState& state) {
   if (d.owner) script::wake(*d.owner);
-  state.engine.ints[script::kVarDialogVar] = kDialogEnded;
-  drop_dialog(d);
+  drop_dialog(d, state);
 }
 
-void drop_dialog(DialogState& d) {
+void drop_dialog(DialogState& d, script::ScriptState& state) {
+  state.engine.ints[script::kVarDialogVar] = kDialogEnded;
   d.owner = nullptr;
   d.sample[0] = '\0';
   d.text.clear();

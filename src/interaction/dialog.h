@@ -62,8 +62,9 @@ int start_dialog(DialogState& d, script::ScriptState& state, world::WorldState& 
 // One item, when a dialog runs and "dialog_var" is 0 (once per frame, before the processes).
 void dialog_step(DialogState& d, script::ScriptState& state);
 void end_dialog(DialogState& d, script::ScriptState& state);
-// Forgets a running dialog without waking its owner (a screen change freed it).
-void drop_dialog(DialogState& d);
+// Forgets a running dialog without waking its owner (a screen change freed it); "dialog_var"
+// becomes -2, so that a driver brought back by the screen's saved state sees the end.
+void drop_dialog(DialogState& d, script::ScriptState& state);
 
 // "sound(name, token[, step])": defines or redefines a speaker's samples.
 bool parse_sound_definition(DialogState& d, const char* command);

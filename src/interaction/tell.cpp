@@ -37,6 +37,14 @@ bool sound_on(const Texts& t) { return t.mixer && t.mixer->sound_available.load(
 
 bool same_screen(const Texts& t) { return t.world && t.world->screen && t.world->screen_serial == t.tell.screen_serial; }
 
+// A text outlives nothing of the screen it was shown on: after a screen change its items and
+// its owner's process are gone, so it is forgotten without waking anybody.
+bool forget_if_stale(Texts& t) {
+  if (!t.tell.shown || same_screen(t)) return false;
+  drop_text(t);
+  return true;
+}
+
 void stop_speech(Texts& t) {
   TellState& s = t.tell;
   if (!s.speech_loaded) return;
@@ -276,6 +284,18 @@ void relight_font_menu(Texts& t, int option) {
   s.text_item = world::add_sprite(w, *w.screen, p, kMenuFontDepth, nullptr, "select fontpic", true);
 }
 
+// Pushes the chosen option onto the waiting script's stack; false when the stack is full.
+bool push_choice(Texts& t, int option) {
+  script::Process* owner = t.tell.owner;
+  if (!owner) return true;
+  if (owner->sp >= script::kStackSize - 1) {
+    core::log_printf(1, "stack overflow\n");
+    return false;
+  }
+  owner->stack[owner->sp++] = option;
+  return true;
+}
+
 void start_talking(Texts& t) {
   TellState& s = t.tell;
   script::VarTable& vars = t.script->vars;
@@ -368,7 +388,9 @@ int tell(Texts& t, script::Process& process, const char* region, const char* tex
   TellState& s = t.tell;
   const int mode = engine_int(t, script::kVarTellMode);
   if (mode == 0) return -1;
+  forget_if_stale(t);
   if (s.shown) end_text(t);  // one text at a time: a new one replaces the shown one
+  s.screen_serial = t.world->screen_serial;
   const bool dialog_sample = !text_name && !sample && dialog_running(t.dialog) && t.dialog.sample[0];
   const bool with_sample = !select && (sample || dialog_sample);
   bool built = false;
@@ -411,11 +433,7 @@ int tell(Texts& t, script::Process& process, const char* region, const char* tex
 
 bool tell_tick(Texts& t, int x, int y) {
   TellState& s = t.tell;
-  if (!s.shown) return false;
-  if (!same_screen(t) && (s.text_item || s.box_item)) {
-    drop_text(t);
-    return false;
-  }
+  if (!s.shown || forget_if_stale(t)) return false;
   if (s.select_mode) {
     if (!s.text_item) return true;
     const int height = s.font_menu ? s.line_height : kBitmapCellH;
@@ -441,17 +459,12 @@ bool tell_tick(Texts& t, int x, int y) {
 
 bool tell_click(Texts& t) {
   TellState& s = t.tell;
-  if (!s.shown) return false;
+  if (!s.shown || forget_if_stale(t)) return false;
   if (s.select_mode) {
     if (s.selected < 0) return true;
-    if (s.owner) {
-      if (s.owner->sp >= script::kStackSize - 1) {
-        core::log_printf(1, "stack overflow\n");
-        return true;
-      }
-      s.owner->stack[s.owner->sp++] = s.selected;
-    }
+    if (!push_choice(t, s.selected)) return true;
     t.the_host().hide_cursor();
+    s.select_mode = 0;  // answered
   }
   end_text(t);
   return true;
@@ -459,7 +472,9 @@ bool tell_click(Texts& t) {
 
 void end_text(Texts& t) {
   TellState& s = t.tell;
-  if (!s.shown) return;
+  if (!s.shown || forget_if_stale(t)) return;
+  // A menu that ends unanswered (another text replaced it) still gives its script a value.
+  if (s.select_mode) push_choice(t, -1);
   remove_items(t);
   stop_speech(t);
   script::VarTable& vars = t.script->vars;

@@ -157,6 +157,15 @@ TEST_F(DialogTest, StartIsRefusedWithAMessageNamingWhatIsWrong) {
   run_object("o5", kRunDialog);
   EXPECT_EQ(log_count("Cannot start run_dialog in o5.\n"), 1);
 
+  // A screen change forgets the dialog without waking its owner; a driver sees the end.
+  drop_dialog(texts.dialog, *script_);
+  EXPECT_FALSE(dialog_running(texts.dialog));
+  EXPECT_EQ(dialog_var(), kDialogEnded);
+  EXPECT_EQ(object("o4") ? 1 : 0, 1);
+  texts_.put("dlg", "@a\n");
+  run_object("o6", kRunDialog);
+  ASSERT_TRUE(dialog_running(texts.dialog));
+
   // A dialog that ends right after a command ends in the step after the driver answers.
   dialog_var() = kDialogReady;
   dialog_step(texts.dialog, *script_);

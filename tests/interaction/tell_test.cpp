@@ -166,6 +166,30 @@ TEST_F(TellTest, MenuHighlightsTheOptionUnderTheMouseAndPushesItsNumber) {
   EXPECT_EQ(host.hidden_cursor, 1);
   tick();
   EXPECT_EQ(var("choice"), 2);
+
+  // A menu that another text replaces answers -1, and its script's stack stays whole.
+  run_object("again", "push -1\npush \"t_menu\"\nOP_SELECT\nset \"second\"\nend\n");
+  run_object("talker", kTellHi);
+  tick();
+  EXPECT_EQ(var("second"), -1);
+  EXPECT_EQ(log_count("stack underflow"), 0);
+}
+
+TEST_F(TellTest, AScreenChangeForgetsTheTextWithoutWakingItsOwner) {
+  run_object("chooser", "push -1\npush \"t_menu\"\nOP_SELECT\nset \"choice\"\nend\n");
+  ASSERT_TRUE(texts.tell.shown);
+  add_record("yard", ".class screen\nend\n");
+  go("yard");
+  // The slot of the freed menu owner is taken by a process of the new screen.
+  run_object("busy", "loop:\nOP_YIELD\njump loop\n");
+  script::Process* reused = texts.tell.owner;
+  ASSERT_NE(reused, nullptr);
+  reused->state = script::PS_PASSIVE;
+  run_object("talker", kTellHi);  // a new text replaces the stale one
+  EXPECT_EQ(reused->state, script::PS_PASSIVE);
+  EXPECT_EQ(log_count("stack underflow"), 0);
+  EXPECT_NE(texts.tell.owner, reused);
+  EXPECT_EQ(frames_shown(), 20);
 }
 
 TEST_F(TellTest, SpeechKeepsTheTextExactlyAsLongAsItPlays) {

@@ -107,7 +107,8 @@ bool render_sheet(const std::string& font_file, const SheetOptions& o, Sheet& ou
     if (FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot g = ft.face->glyph;
     const int cx = o.origin_x + (n % kGrid) * out.cell_w, cy = o.origin_y + (n / kGrid) * out.cell_h;
-    const int advance = std::min(out.cell_w, static_cast<int>(g->advance.x >> 6) + extra);
+    // The outline's right side and the shadow may use the side bearing of the next glyph.
+    const int advance = std::min(out.cell_w, static_cast<int>(g->advance.x >> 6) + pad + (o.shadow ? 1 : 0));
     if (advance <= 0) continue;
     // The whole advance over the whole height: cropping keeps both, and drawing drops the fill.
     for (int y = 0; y < out.cell_h; ++y)
