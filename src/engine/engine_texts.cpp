@@ -51,8 +51,9 @@ void wire_texts(Engine& e) {
     return graphics::font_has_glyphs(*texts->fonts, script->engine.ints[script::kVarObjtextFont]);
   };
   h.make_text_sprite = [texts, script](world::Screen&, world::GameObject* owner, const char* text, int x, int y,
-                                       int kind) {
-    return interaction::make_text(*texts, owner, x, y, kind, text, script->engine.ints[script::kVarObjtextFont], -1);
+                                       int kind, int font) {
+    if (font < 0) font = script->engine.ints[script::kVarObjtextFont];
+    return interaction::make_text(*texts, owner, x, y, kind, text, font, -1);
   };
 }
 

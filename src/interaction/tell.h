@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/font.h"
+#include "graphics/scene.h"
 #include "interaction/dialog.h"
 #include "sound/sound.h"
 
@@ -24,7 +25,6 @@ struct Process;
 namespace vexa::world {
 struct WorldState;
 struct Screen;
-struct SceneItem;
 struct GameObject;
 }  // namespace vexa::world
 
@@ -58,8 +58,8 @@ struct TellState {
   bool shown = false;
   script::Process* owner = nullptr;
   int select_mode = 0;
-  world::SceneItem* text_item = nullptr;
-  world::SceneItem* box_item = nullptr;
+  graphics::SceneItem* text_item = nullptr;
+  graphics::SceneItem* box_item = nullptr;
   std::intptr_t screen_serial = 0;  // the screen the items were added to
   std::int8_t line_option[kMenuLines] = {};
   std::uint8_t line_mark[kMenuLines] = {};
@@ -95,7 +95,7 @@ struct Texts {
 // Text pictures on the current screen: a new draw item, or none when the text is missing, the
 // font number is outside 0..99 or the text has no area. With an owner the item replaces the
 // owner's text picture and the owner gets a mouse region around it.
-world::SceneItem* make_text(Texts& t, world::GameObject* owner, int x, int y, int alignment, const char* text,
+graphics::SceneItem* make_text(Texts& t, world::GameObject* owner, int x, int y, int alignment, const char* text,
                             int font, int max_width);
 
 // Rewrites an option text in place into its displayed lines; gives the size in cells of cw x ch.

@@ -49,8 +49,9 @@ struct WorldHooks {
   std::function<void()> clear_screen;
   std::function<void()> force_full_redraw;
   // Text pictures (fonts): a text sprite at (x, y) of the given placement kind, as the owner's
-  // picture when one is given; none when no font.
-  std::function<SceneItem*(Screen& screen, GameObject* owner, const char* text, int x, int y, int kind)>
+  // picture when one is given, in font `font` (-1: the hover labels' "objtext_font"); none when
+  // no font.
+  std::function<SceneItem*(Screen& screen, GameObject* owner, const char* text, int x, int y, int kind, int font)>
       make_text_sprite;
   std::function<bool()> font_loaded;
   // Draws a zero-terminated text with the built-in 8-pixel font into a 1-bit bitmap.
@@ -156,7 +157,7 @@ struct WorldState {
   bool scene_on = true;
   bool restricted = false;
   int shadow_level = 0;
-  int rain_density = 0, rain_speed = 0;
+  int rain_density = 100, rain_speed = 100;  // rain intensity and change rate until a script sets them
 };
 
 std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,
