@@ -7,13 +7,21 @@ namespace vexa::engine {
 
 namespace {
 
-// What the spoken texts need of the engine. Escape ends a text and is used up by it.
+// What the spoken texts need of the engine. Escape ends a text and is used up by it; the menu
+// cursor goes through the script machine's cursor hooks. The main character's talking joke,
+// the cursor picture's height and the inventory stay neutral until their owners are wired.
 struct EngineTellHost : interaction::TellHost {
   explicit EngineTellHost(Engine& engine) : e(engine) {}
   bool end_flag() override {
     if (!e.end_flag) return false;
     e.end_flag = false;
     return true;
+  }
+  void show_cursor() override {
+    if (e.script && e.script->hooks.show_cursor) e.script->hooks.show_cursor();
+  }
+  void hide_cursor() override {
+    if (e.script && e.script->hooks.hide_cursor) e.script->hooks.hide_cursor();
   }
   Engine& e;
 };

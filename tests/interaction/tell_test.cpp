@@ -103,6 +103,15 @@ TEST_F(TellTest, SlowTextsWaitForAClickAndEscapeSkipsAny) {
   host.escape = true;
   EXPECT_FALSE(tell_tick(texts, 0, 0));
   EXPECT_FALSE(texts.tell.shown);
+
+  // "delay_after_tell": the speaker sleeps that many frames before it goes on.
+  set_int(script::kVarDelayAfterTell, 3);
+  run_object("slow", "push -1\npush \"t_hi\"\nOP_TELL\npush 7\nset \"late\"\nend\n");
+  EXPECT_TRUE(tell_click(texts));
+  tick(3);
+  EXPECT_EQ(var("late"), -999999);
+  tick();
+  EXPECT_EQ(var("late"), 7);
 }
 
 TEST_F(TellTest, MissingAndEmptyTextsShowWhatIsWrong) {
