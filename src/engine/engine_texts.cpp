@@ -1,6 +1,8 @@
 // Connects the fonts, spoken texts and dialogs to the world, the script machine and the sound
 // output: their state, instructions and the hooks of the frame tick that reach them.
 #include "engine/engine.h"
+#include "engine/script_host.h"
+#include "engine/world_links.h"
 #include "script/engine_vars.h"
 
 namespace vexa::engine {
@@ -18,10 +20,10 @@ struct EngineTellHost : interaction::TellHost {
     return true;
   }
   void show_cursor() override {
-    if (e.script && e.script->hooks.show_cursor) e.script->hooks.show_cursor();
+    if (e.script_host) e.script_host->show_cursor();
   }
   void hide_cursor() override {
-    if (e.script && e.script->hooks.hide_cursor) e.script->hooks.hide_cursor();
+    if (e.script_host) e.script_host->hide_cursor();
   }
   Engine& e;
 };
@@ -46,15 +48,8 @@ void wire_texts(Engine& e) {
 
   interaction::Texts* texts = &t;
   script::ScriptState* script = e.script.get();
-  script->hooks.dialog_step = [texts, script] { interaction::dialog_step(texts->dialog, *script); };
+  if (auto* link = dynamic_cast<EngineInteraction*>(e.interaction_link.get())) link->use_texts(texts);
   world::WorldHooks& h = e.world->hooks;
-  h.tell_tick = [texts](int x, int y) { return interaction::tell_tick(*texts, x, y); };
-  h.spoken_text_shown = [texts] { return texts->tell.shown; };
-  h.dialog_running = [texts] { return interaction::dialog_running(texts->dialog); };
-  // A screen change drops the dialog without waking its owner: the owner went with the screen.
-  h.end_dialog = [texts, script] {
-    if (interaction::dialog_running(texts->dialog)) interaction::drop_dialog(texts->dialog, *script);
-  };
   h.font_loaded = [texts, script] {
     return graphics::font_has_glyphs(*texts->fonts, script->engine.ints[script::kVarObjtextFont]);
   };
@@ -74,5 +69,9 @@ void close_texts(Engine& e) {
 }
 
 bool text_takes_click(Engine& e) { return e.texts && interaction::tell_click(*e.texts); }
+
+void ScriptHost::dialog_step() {
+  if (e_.texts && e_.script) interaction::dialog_step(e_.texts->dialog, *e_.script);
+}
 
 }  // namespace vexa::engine

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kMaxCopyRows = 800;
 constexpr int kTextLineColours = 40;  // entries of a text-lines item's colour list
-constexpr int kKindChecker = 2, kKindBwMask = 3, kKindGrey = 4, kKindBlack = 5, kKindText = 6, kKindRain = 7,
-              kKindBwAtItem = 9, kKindDarkBox = 10;
 
 // The locked WorkArea.
 struct Frame {
