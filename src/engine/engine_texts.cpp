@@ -3,17 +3,37 @@
 #include "engine/engine.h"
 #include "engine/script_host.h"
 #include "engine/world_links.h"
+#include "world/character.h"
 #include "script/engine_vars.h"
 
 namespace vexa::engine {
 
 namespace {
 
-// What the spoken texts need of the engine. Escape ends a text and is used up by it; the menu
-// cursor goes through the script machine's cursor hooks. The main character's talking joke,
-// the cursor picture's height and the inventory stay neutral until their owners are wired.
+constexpr int kTalkLoop = 1, kTalkSpeed = 100;  // the talking joke loops at its own speed
+
+// What the spoken texts need of the engine: the main character's direction, talking joke and
+// talk variables; Escape, which ends a text and is used up by it; the menu cursor through the
+// engine host. The cursor picture's height and the inventory stay neutral until their owners
+// are wired.
 struct EngineTellHost : interaction::TellHost {
   explicit EngineTellHost(Engine& engine) : e(engine) {}
+  bool main_character_direction(int& direction) override {
+    if (!e.character || !e.character->main.loaded) return false;
+    const world::Character& c = e.character->main;
+    direction = c.state == world::kJoking ? c.joke_from : c.direction;
+    return true;
+  }
+  void start_talk_joke(int joke) override {
+    if (e.character) world::start_joke(*e.character, e.character->main, joke, kTalkLoop, kTalkSpeed, 0, 0);
+  }
+  void end_talk_joke() override {
+    if (e.character) world::end_joke(*e.character, e.character->main);
+  }
+  void talk_variables(int& talk_var, int& phase_var) override {
+    talk_var = e.character ? e.character->talk_var : -1;
+    phase_var = e.character ? e.character->phase_var : -1;
+  }
   bool end_flag() override {
     if (!e.end_flag) return false;
     e.end_flag = false;

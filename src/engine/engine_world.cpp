@@ -227,6 +227,7 @@ void create_world(Engine& e) {
   world::register_anim_ops(*e.animation, *e.world, cd);
   install_films(e);
   world::install_world(*e.world);
+  wire_character(e);
   wire_texts(e);
   wire_saves(e);
 }

@@ -307,7 +307,9 @@ void start_talking(Texts& t) {
   }
   int d = 0;
   if (!t.the_host().main_character_direction(d)) return;
-  if (s.talk_var < 0) {
+  int talk_var = -1, phase_var = -1;
+  t.the_host().talk_variables(talk_var, phase_var);
+  if (talk_var < 0) {
     // Facing away from the player the character does not move its lips.
     const bool away = (d >= 0 && d <= 3) || (d >= 13 && d <= 15);
     if (!away) {
@@ -316,8 +318,8 @@ void start_talking(Texts& t) {
     }
     return;
   }
-  if (script::var_by_index(vars, s.talk_var) == 0) script::set_var_by_index(vars, s.talk_var, 1);
-  if (s.talk_phase_var >= 0) script::set_var_by_index(vars, s.talk_phase_var, d);
+  if (script::var_by_index(vars, talk_var) == 0) script::set_var_by_index(vars, talk_var, 1);
+  if (phase_var >= 0) script::set_var_by_index(vars, phase_var, d);
   s.main_talk = true;
 }
 
@@ -480,8 +482,10 @@ void end_text(Texts& t) {
   script::VarTable& vars = t.script->vars;
   if (s.owner) script::wake(*s.owner);
   if (s.main_talk) {
-    if (s.talk_var < 0) t.the_host().end_talk_joke();
-    else script::set_var_by_index(vars, s.talk_var, 0);
+    int talk_var = -1, phase_var = -1;
+    t.the_host().talk_variables(talk_var, phase_var);
+    if (talk_var < 0) t.the_host().end_talk_joke();
+    else script::set_var_by_index(vars, talk_var, 0);
   } else if (s.tell_var >= 0) {
     script::set_var_by_index(vars, s.tell_var, 0);
   }

@@ -46,6 +46,8 @@ struct TellHost {
   virtual bool main_character_direction(int& direction) { (void)direction; return false; }
   virtual void start_talk_joke(int joke) { (void)joke; }  // joke number `joke` of "jokes.chr", looping
   virtual void end_talk_joke() {}
+  // The main character's talk variables for spoken texts (variable indexes, -1 for none).
+  virtual void talk_variables(int& talk_var, int& phase_var) { talk_var = phase_var = -1; }
   virtual int cursor_picture_height() { return 0; }  // of the cursor object's picture, 0 without one
   virtual void show_cursor() {}
   virtual void hide_cursor() {}
@@ -71,7 +73,7 @@ struct TellState {
   bool speech_loaded = false;
   bool main_talk = false;
   bool npc_next = false;
-  int talk_var = -1, talk_phase_var = -1, tell_var = -1;
+  int tell_var = -1;  // other speakers' talk variable (the main character's are the character's)
   // A font menu keeps its unlit picture so that the highlight can move without loss.
   std::vector<std::uint8_t> menu_pixels;
   bool font_menu = false;

@@ -15,9 +15,9 @@ namespace {
 
 using script::OpCall;
 
-constexpr int OP_TELL = 117, OP_TELL_MASK = 118, OP_TELL_SOUND = 119, OP_TELL_NPC = 120, OP_TELL_SOUND_NPC = 121,
-              OP_SELECT = 122, OP_SELECT_MASK = 123, OP_NPC_NEXT = 165, OP_SET_TELL_VAR = 221, OP_CREATE_FONT = 224,
-              OP_RUN_DIALOG = 237, OP_SET_TALK_VARS = 241;
+using script::OP_CREATE_FONT, script::OP_NPC_NEXT, script::OP_RUN_DIALOG, script::OP_SELECT, script::OP_SELECT_MASK,
+    script::OP_SET_TELL_VAR, script::OP_TELL, script::OP_TELL_MASK, script::OP_TELL_NPC, script::OP_TELL_SOUND,
+    script::OP_TELL_SOUND_NPC;
 
 enum class TellArgs { kPlain, kMask, kSound };
 
@@ -100,16 +100,6 @@ void register_text_ops(Texts& t) {
     const int index = c.var_index(0);
     texts->tell.tell_var = index;
     if (index >= 0) script::set_var_by_index(c.state.vars, index, 0);
-    return script::kOpContinue;
-  });
-  script::register_world_op(s, OP_SET_TALK_VARS, [texts](OpCall& c) {
-    TellState& tell = texts->tell;
-    tell.talk_var = c.var_index(0);
-    tell.talk_phase_var = c.var_index(1);
-    if (tell.talk_var >= 0) script::set_var_by_index(c.state.vars, tell.talk_var, 0);
-    int direction = 0;
-    if (tell.talk_phase_var >= 0 && texts->the_host().main_character_direction(direction))
-      script::set_var_by_index(c.state.vars, tell.talk_phase_var, direction);
     return script::kOpContinue;
   });
   script::register_world_op(s, OP_CREATE_FONT, [texts](OpCall& c) { return create_font(*texts, c); });

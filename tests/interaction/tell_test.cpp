@@ -251,8 +251,10 @@ TEST_F(TellTest, TheMainCharacterTalksUnlessFacingAway) {
 
   // With talk variables the script animates the character itself.
   host.direction = 14;
-  run_object("c", "push 0\nset \"talk\"\npush 0\nset \"phase\"\npush \"talk\"\npush \"phase\"\nOP_SET_TALK_VARS\n" +
-                      std::string(kTellHi));
+  run_object("vars", "push 0\nset \"talk\"\npush 0\nset \"phase\"\nend\n");
+  host.talk_var = script::find_var(script_->vars, "talk");
+  host.phase_var = script::find_var(script_->vars, "phase");
+  run_object("c", kTellHi);
   EXPECT_EQ(var("talk"), 1);
   EXPECT_EQ(var("phase"), 14);
   end_text(texts);

@@ -24,6 +24,7 @@ struct RecordingHost : TellHost {
   int ended_jokes = 0;
   bool escape = false;
   int cursor_height = 0;
+  int talk_var = -1, phase_var = -1;
   int shown_cursor = 0, hidden_cursor = 0, inventory_enabled = 0;
   bool main_character_direction(int& d) override {
     d = direction;
@@ -31,6 +32,10 @@ struct RecordingHost : TellHost {
   }
   void start_talk_joke(int joke) override { jokes.push_back(joke); }
   void end_talk_joke() override { ++ended_jokes; }
+  void talk_variables(int& talk, int& phase) override {
+    talk = talk_var;
+    phase = phase_var;
+  }
   int cursor_picture_height() override { return cursor_height; }
   void show_cursor() override { ++shown_cursor; }
   void hide_cursor() override { ++hidden_cursor; }
