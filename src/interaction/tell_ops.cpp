@@ -15,32 +15,26 @@ namespace {
 
 using script::OpCall;
 
-using script::OP_CREATE_FONT, script::OP_NPC_NEXT, script::OP_RUN_DIALOG, script::OP_SELECT, script::OP_SELECT_MASK,
-    script::OP_SET_TELL_VAR, script::OP_TELL, script::OP_TELL_MASK, script::OP_TELL_NPC, script::OP_TELL_SOUND,
-    script::OP_TELL_SOUND_NPC;
-
 enum class TellArgs { kPlain, kMask, kSound };
 
-struct TellOp {
-  int opcode;
+// How a tell instruction reads its arguments and reports a text that did not come up.
+struct TellKind {
   TellArgs args;
   bool npc;
   bool select;
-  const char* failure;  // logged when the text did not come up
+  const char* failure;
 };
 
-constexpr TellOp kTellOps[] = {
-    {OP_TELL, TellArgs::kPlain, false, false, "internal error in OP_SELECT\n"},
-    {OP_TELL_NPC, TellArgs::kPlain, true, false, "internal error in OP_SELECT\n"},
-    {OP_SELECT, TellArgs::kPlain, false, true, "internal error in OP_SELECT\n"},
-    {OP_TELL_MASK, TellArgs::kMask, false, false, "internal error in OP_SELECT_MASK\n"},
-    {OP_SELECT_MASK, TellArgs::kMask, false, true, "internal error in OP_SELECT_MASK\n"},
-    {OP_TELL_SOUND, TellArgs::kSound, false, false, "internal error in OP_TELL_SOUND\n"},
-    {OP_TELL_SOUND_NPC, TellArgs::kSound, true, false, "internal error in OP_TELL_SOUND\n"},
-};
+constexpr TellKind kTell{TellArgs::kPlain, false, false, "internal error in OP_SELECT\n"};
+constexpr TellKind kTellNpc{TellArgs::kPlain, true, false, "internal error in OP_SELECT\n"};
+constexpr TellKind kSelect{TellArgs::kPlain, false, true, "internal error in OP_SELECT\n"};
+constexpr TellKind kTellMask{TellArgs::kMask, false, false, "internal error in OP_SELECT_MASK\n"};
+constexpr TellKind kSelectMask{TellArgs::kMask, false, true, "internal error in OP_SELECT_MASK\n"};
+constexpr TellKind kTellSound{TellArgs::kSound, false, false, "internal error in OP_TELL_SOUND\n"};
+constexpr TellKind kTellSoundNpc{TellArgs::kSound, true, false, "internal error in OP_TELL_SOUND\n"};
 
 // A shown text waits for its end; with "tell_close_inv" the inventory closes meanwhile.
-int run_tell(Texts& t, OpCall& c, const TellOp& op) {
+int run_tell(Texts& t, OpCall& c, const TellKind& op) {
   if (op.npc) t.tell.npc_next = true;
   const std::int32_t mask = op.args == TellArgs::kMask ? c.args[2] : 0;
   const char* sample = op.args == TellArgs::kSound ? c.str(2) : nullptr;
@@ -52,7 +46,28 @@ int run_tell(Texts& t, OpCall& c, const TellOp& op) {
   return c.state.engine.ints[script::kVarTellCloseInv] ? script::kRunTextShown : script::kOpContinue;
 }
 
-int create_font(Texts& t, OpCall& c) {
+int op_tell(Texts& t, OpCall& c) { return run_tell(t, c, kTell); }
+int op_tell_npc(Texts& t, OpCall& c) { return run_tell(t, c, kTellNpc); }
+int op_select(Texts& t, OpCall& c) { return run_tell(t, c, kSelect); }
+int op_tell_mask(Texts& t, OpCall& c) { return run_tell(t, c, kTellMask); }
+int op_select_mask(Texts& t, OpCall& c) { return run_tell(t, c, kSelectMask); }
+int op_tell_sound(Texts& t, OpCall& c) { return run_tell(t, c, kTellSound); }
+int op_tell_sound_npc(Texts& t, OpCall& c) { return run_tell(t, c, kTellSoundNpc); }
+
+int op_npc_next(Texts& t, OpCall&) {
+  t.tell.npc_next = true;
+  return script::kOpContinue;
+}
+
+// Other speakers' talk variable; a given one starts at 0.
+int op_set_tell_var(Texts& t, OpCall& c) {
+  const int index = c.var_index(0);
+  t.tell.tell_var = index;
+  if (index >= 0) script::set_var_by_index(c.state.vars, index, 0);
+  return script::kOpContinue;
+}
+
+int op_create_font(Texts& t, OpCall& c) {
   const int number = c.args[0];
   const char* name = c.str(1);
   char file[256];
@@ -74,7 +89,7 @@ int create_font(Texts& t, OpCall& c) {
   return script::kOpContinue;
 }
 
-int run_dialog(Texts& t, OpCall& c) {
+int op_run_dialog(Texts& t, OpCall& c) {
   const char* object = c.str(0);
   const int r = start_dialog(t.dialog, c.state, *t.world, c.process, object, c.str(1), c.str(2));
   if (r != 1) return script::kOpContinue;  // waiting already, or failed and going on
@@ -84,26 +99,32 @@ int run_dialog(Texts& t, OpCall& c) {
   return script::kRunDialog;
 }
 
+struct TextInstruction {
+  int opcode;
+  int (*run)(Texts&, OpCall&);
+};
+
+constexpr TextInstruction kTextInstructions[] = {
+    {script::OP_TELL, op_tell},
+    {script::OP_TELL_NPC, op_tell_npc},
+    {script::OP_SELECT, op_select},
+    {script::OP_TELL_MASK, op_tell_mask},
+    {script::OP_SELECT_MASK, op_select_mask},
+    {script::OP_TELL_SOUND, op_tell_sound},
+    {script::OP_TELL_SOUND_NPC, op_tell_sound_npc},
+    {script::OP_NPC_NEXT, op_npc_next},
+    {script::OP_SET_TELL_VAR, op_set_tell_var},
+    {script::OP_CREATE_FONT, op_create_font},
+    {script::OP_RUN_DIALOG, op_run_dialog},
+};
+
 }  // namespace
 
 void register_text_ops(Texts& t) {
   if (!t.script) return;
-  script::ScriptState& s = *t.script;
   Texts* texts = &t;
-  for (const TellOp& op : kTellOps)
-    script::register_world_op(s, op.opcode, [texts, op](OpCall& c) { return run_tell(*texts, c, op); });
-  script::register_world_op(s, OP_NPC_NEXT, [texts](OpCall&) {
-    texts->tell.npc_next = true;
-    return script::kOpContinue;
-  });
-  script::register_world_op(s, OP_SET_TELL_VAR, [texts](OpCall& c) {
-    const int index = c.var_index(0);
-    texts->tell.tell_var = index;
-    if (index >= 0) script::set_var_by_index(c.state.vars, index, 0);
-    return script::kOpContinue;
-  });
-  script::register_world_op(s, OP_CREATE_FONT, [texts](OpCall& c) { return create_font(*texts, c); });
-  script::register_world_op(s, OP_RUN_DIALOG, [texts](OpCall& c) { return run_dialog(*texts, c); });
+  for (const TextInstruction& entry : kTextInstructions)
+    script::register_world_op(*t.script, entry.opcode, [texts, run = entry.run](OpCall& c) { return run(*texts, c); });
 }
 
 }  // namespace vexa::interaction
