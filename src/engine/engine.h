@@ -132,6 +132,7 @@ struct Engine {
   std::unique_ptr<world::CharacterState> character;
   std::unique_ptr<world::GraphicsCharacterMedia> character_media;
   std::unique_ptr<world::CharacterServices> character_services;
+  std::unique_ptr<SaveCharacterPort> character_saves;  // the character's part of saved games
   std::unique_ptr<world::WorldState> world;
   // What the world needs of the character, the cursor and the player's side (world/links.h);
   // a feature that owns one of them replaces the engine's neutral stand-in here.
@@ -180,6 +181,8 @@ void open_saves(Engine& engine);
 void install_engine_input(Engine& engine);
 // Creates the main character (cleared) and wires it to the world, the scripts and the tick.
 void wire_character(Engine& engine);
+// Saved games keep the main character (after wire_character and wire_saves).
+void wire_character_saves(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

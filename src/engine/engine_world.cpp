@@ -230,6 +230,7 @@ void create_world(Engine& e) {
   wire_character(e);
   wire_texts(e);
   wire_saves(e);
+  wire_character_saves(e);
 }
 
 void start_display_parts(Engine& e) {
