@@ -22,6 +22,7 @@ struct EngineInventoryPeers : interaction::InventoryPeers {
     if (e.world->cursor) e.world->cursor->show_default();
   }
   bool text_shown() override { return e.world->interaction && e.world->interaction->spoken_text_shown(); }
+  bool text_click() override { return e.texts && interaction::tell_click(*e.texts); }
   bool tool_installed() override { return !interaction::no_tool(e.input); }
   void overlay_text(int x, int y, const char* text) override {
     if (e.graphics.bw_work_area.empty()) return;

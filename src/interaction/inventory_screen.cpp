@@ -58,7 +58,7 @@ void put_held(InventoryState& inv, world::GameObject& carried) {
 
 // Another screen is shown without being loaded: nothing of the last frame may stay.
 void redraw_whole(InventoryState& inv) {
-  if (inv.world->hooks.force_full_redraw) inv.world->hooks.force_full_redraw();
+  if (inv.world->display) inv.world->display->force_full_redraw();
 }
 
 bool player_may_click(InventoryState& inv) { return inv.world->script && script::player_enabled(*inv.world->script); }

@@ -76,4 +76,18 @@ TEST_F(DemoInventory, KeyOpensAndClosesItAndTheGameGoesOn) {
   EXPECT_GE(count("adding object garden_show"), 1);
 }
 
+// The hall's portrait talks (each text shuts the inventory while it is shown) and the show moves
+// on, sometimes before a text ends: the inventory must be open to the player again every time.
+TEST_F(DemoInventory, SpokenTextsGiveTheInventoryBack) {
+  const std::vector<std::string> log = play("T 5 move 320 240\n", "1", 1300);
+  int disabled = 0, enabled = 0;
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find("inventory_disabled (-"), std::string::npos) << line;
+    disabled += line.rfind("inventory_disabled", 0) == 0 ? 1 : 0;
+    enabled += line.rfind("inventory_enabled", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_GT(disabled, 0);
+  EXPECT_EQ(enabled, disabled);
+}
+
 }  // namespace

@@ -15,12 +15,8 @@ namespace {
 
 // Instructions the player does not have yet: each feature that builds one takes it off here.
 const std::set<std::string> kMissing = {
-    "OP_ADD_MOUSE_AREA", "OP_CAN_ACT", "OP_CREATE_FONT", "OP_DEFAULT_CURSOR",
-    "OP_FREE_RESOURCE", "OP_HIDE_MOUSE", "OP_HOLD",
-    "OP_HOLD_PICTURE", "OP_LOAD_RESOURCE", "OP_NPC_NEXT",
-    "OP_RUN_DIALOG", "OP_SELECT", "OP_SELECT_MASK", "OP_SET_CURSOR", "OP_SET_TELL_VAR",
-    "OP_SHOW_MOUSE", "OP_TELL", "OP_TELL_MASK",
-    "OP_TELL_NPC", "OP_TELL_SOUND", "OP_TELL_SOUND_NPC",
+    "OP_ADD_MOUSE_AREA", "OP_CAN_ACT", "OP_DEFAULT_CURSOR", "OP_FREE_RESOURCE", "OP_HIDE_MOUSE", "OP_HOLD",
+    "OP_HOLD_PICTURE", "OP_LOAD_RESOURCE", "OP_SET_CURSOR", "OP_SHOW_MOUSE",
 };
 
 TEST(InstructionCoverage, EveryInstructionRunsInThePlayerButTheListedOnes) {

@@ -35,8 +35,13 @@ TEST_F(InventoryScreenTest, OpeningFreezesTheGameScreenAndClosingBringsItBack) {
 
   // The second opening reuses the kept screen, with its process where it stopped; a screen
   // shown without a load is drawn whole.
-  int redraws = 0;
-  world_->hooks.force_full_redraw = [&] { ++redraws; };
+  struct CountingDisplay : world::test::TestDisplay {
+    int redraws = 0;
+    void force_full_redraw() override { ++redraws; }
+  } display;
+  world::DisplayLink* before = world_->display;
+  world_->display = &display;
+  const int& redraws = display.redraws;
   Screen* kept = inv_.screen;
   ASSERT_TRUE(toggle_inventory(inv_));
   EXPECT_EQ(world_->screen, kept);
@@ -45,7 +50,7 @@ TEST_F(InventoryScreenTest, OpeningFreezesTheGameScreenAndClosingBringsItBack) {
   EXPECT_EQ(var("inv_ticks"), inventory_ticks + 1);
   toggle_inventory(inv_);
   EXPECT_EQ(redraws, 2);
-  world_->hooks.force_full_redraw = nullptr;
+  world_->display = before;
 }
 
 TEST_F(InventoryScreenTest, SlotObjectsStandInTheirCells) {
