@@ -87,10 +87,24 @@ struct Scene {
   }
 };
 
+// A whole frame (composed and presented) against memcpy of the frame's bytes, timed in turn in
+// the same loop; the goals are at most 5x at 1024 x 768 x 32 and 4x at 640 x 480 x 16.
 void full_frame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false);
-  for (auto _ : state) scene.frame();
+  std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * state.range(2) / 8);
+  std::vector<std::uint8_t> a(bytes, 1), b(bytes);
+  std::chrono::steady_clock::duration in_frame{}, in_memcpy{};
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    scene.frame();
+    auto t1 = std::chrono::steady_clock::now();
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+    in_frame += t1 - t0;
+    in_memcpy += std::chrono::steady_clock::now() - t1;
+  }
   state.counters["pixels"] = static_cast<double>(state.range(0) * state.range(1));
+  state.counters["over_memcpy"] = static_cast<double>(in_frame.count()) / static_cast<double>(std::max<long long>(1, in_memcpy.count()));
 }
 
 void memcpy_frame(benchmark::State& state) {
