@@ -150,11 +150,34 @@ void moving_sprite_over_effects(benchmark::State& state) {
   state.counters["dirty_over_whole"] = static_cast<double>(in_dirty.count()) / static_cast<double>(std::max<long long>(1, in_whole.count()));
 }
 
+// A tick in which nothing moves: nothing is dirty, so nothing is drawn or presented. The
+// counters are the tick's cost as a share of one core at 25 ticks a second (the goal is below
+// 1 %) and over a whole frame's, both measured in this run.
+void idle_tick(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1)), d = static_cast<int>(state.range(2));
+  Scene idle(w, h, d, true), whole(w, h, d, false);
+  std::chrono::steady_clock::duration in_idle{}, in_whole{};
+  const int presented = idle.display.presented_frames();
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    idle.frame();
+    auto t1 = std::chrono::steady_clock::now();
+    whole.frame();
+    in_idle += t1 - t0;
+    in_whole += std::chrono::steady_clock::now() - t1;
+  }
+  const double per_tick = std::chrono::duration<double>(in_idle).count() / static_cast<double>(state.iterations());
+  state.counters["core_percent_at_25"] = per_tick * 25 * 100;
+  state.counters["idle_over_whole"] = static_cast<double>(in_idle.count()) / static_cast<double>(std::max<long long>(1, in_whole.count()));
+  state.counters["presented"] = idle.display.presented_frames() - presented;
+}
+
 #define MODES ->Args({1024, 768, 32})->Args({640, 480, 16})->Unit(benchmark::kMicrosecond)
 BENCHMARK(memcpy_frame) MODES;
 BENCHMARK(full_frame) MODES;
 BENCHMARK(moving_sprite_whole) MODES;
 BENCHMARK(moving_sprite_dirty) MODES;
 BENCHMARK(moving_sprite_over_effects) MODES;
+BENCHMARK(idle_tick) MODES;
 
 }  // namespace
