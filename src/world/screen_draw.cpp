@@ -2,6 +2,7 @@
 // screen (its frame counter, the first-frame flag, a rain that has run its course).
 #include "world/screen_draw.h"
 
+#include "world/character.h"
 #include "world/screen.h"
 #include "world/world.h"
 
@@ -9,15 +10,13 @@ namespace vexa::world {
 
 namespace {
 
-constexpr int kRainKind = 7;
-
 // A screen that counts its frames drops its rain once the count has passed one; the rain's
 // object loses its picture with it.
 void drop_spent_rain(WorldState& world, Screen& screen) {
   if (screen.frames_shown <= 1) return;
   SceneItem* rain = nullptr;
   core::list_for_each<SceneItem>(&screen.scene, [&](SceneItem* item) {
-    if (!rain && item->picture.kind == kRainKind && !item->owner_animation) rain = item;
+    if (!rain && item->picture.kind == graphics::kKindRain && !item->owner_animation) rain = item;
   });
   if (!rain) return;
   core::list_for_each<GameObject>(&screen.objects, [&](GameObject* object) {
@@ -37,6 +36,7 @@ graphics::Scene frame_scene(WorldState& world, Screen& screen) {
   scene.torus = world.options.optimizedraw != 0;
   scene.rain_density = world.rain_density;
   scene.rain_speed = world.rain_speed;
+  fill_character_effects(screen, scene.character);
   return scene;
 }
 
