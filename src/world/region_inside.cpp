@@ -139,10 +139,12 @@ int region_contains(int px, int py, const Region& region) {
 
   // A corner on the segment: the nearest corner in the point's direction is not beyond it.
   const long long dx = px - region.anchor_x, dy = py - region.anchor_y;
+  const int half = half_of(dx, dy);
   auto nearest = std::lower_bound(e.rays.begin(), e.rays.end(), 0, [&](const Ray& r, int) {
-    return direction_less(r.dx, r.dy, dx, dy);
+    const int h = half_of(r.dx, r.dy);
+    return h != half ? h < half : r.dx * dy - r.dy * dx > 0;
   });
-  if (nearest != e.rays.end() && same_direction(nearest->dx, nearest->dy, dx, dy) &&
+  if (nearest != e.rays.end() && half_of(nearest->dx, nearest->dy) == half && nearest->dx * dy - nearest->dy * dx == 0 &&
       nearest->reach <= std::max(std::llabs(dx), std::llabs(dy)))
     return region_contains_reference(px, py, region);
 
