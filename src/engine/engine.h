@@ -23,6 +23,7 @@
 #include "storage/archive.h"
 #include "storage/data_set.h"
 #include "world/animation.h"
+#include "world/character_media.h"
 #include "world/world.h"
 
 namespace vexa::engine {
@@ -131,6 +132,10 @@ struct Engine {
   graphics::GraphicsState graphics;  // LoadArea, BWWorkArea, pixel format, resources
   graphics::Compositor compositor;
   std::unique_ptr<script::ScriptState> script;
+  // The main character outlives the world that points at it.
+  std::unique_ptr<world::CharacterState> character;
+  std::unique_ptr<world::GraphicsCharacterMedia> character_media;
+  std::unique_ptr<world::CharacterServices> character_services;
   std::unique_ptr<world::WorldState> world;
   std::unique_ptr<world::AnimationState> animation;
   std::unique_ptr<sound::Mixer> mixer;
@@ -168,6 +173,8 @@ void wire_saves(Engine& engine);
 void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
+// Creates the main character (cleared) and wires it to the world, the scripts and the tick.
+void wire_character(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

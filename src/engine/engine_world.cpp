@@ -258,6 +258,7 @@ void create_world(Engine& e) {
   world::register_anim_ops(*e.animation, *e.world, cd);
   world::install_world(*e.world);
   wire_saves(e);
+  wire_character(e);
 }
 
 void start_display_parts(Engine& e) {
