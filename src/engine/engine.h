@@ -175,6 +175,8 @@ void open_saves(Engine& engine);
 void install_engine_input(Engine& engine);
 // Creates the main character (cleared) and wires it to the world, the scripts and the tick.
 void wire_character(Engine& engine);
+// With the "oldscr" option: the main character and the first screen from an old-format scene.
+void start_old_scene(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

@@ -1,0 +1,53 @@
+// Fuzzes old-format scene files: the input is written as a scene file and built into the
+// current screen, with one known region, pictures that load and a character that is placed.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "world/old_scene.h"
+
+using namespace vexa;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  core::log_state().loglevel = -1;
+  char path[] = "/tmp/old_scene_fuzz_XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return 0;
+  if (write(fd, data, size) != static_cast<ssize_t>(size)) size = 0;
+  close(fd);
+
+  auto script = script::make_script_state();
+  core::Options options;
+  auto world = world::make_world_state(script.get(), options, 640, 480, 8);
+  const std::vector<std::uint8_t> floor =
+      world::region_to_record(world::make_region({{{0, 200}, {0, 470}, {630, 470}, {630, 200}}}, 320, 300), "floor");
+  world->data.regions.fetch = [&](const char* name, std::vector<std::uint8_t>& out) {
+    if (std::strcmp(name, "floor") != 0) return false;
+    out = floor;
+    return true;
+  };
+  world->hooks.load_picture = [](const char*, world::PictureDesc& out) {
+    out.width = out.height = 4;
+    out.depth = 8;
+    out.pixels = static_cast<std::uint8_t*>(std::calloc(16, 1));
+    return 0;
+  };
+  world->hooks.read_palette = [](const char*, std::uint8_t* palette) {
+    palette[0] = 1;
+    return true;
+  };
+  int placed = 0;
+  world->hooks.place_character = [&](int, int, int) { ++placed; };
+  world::install_world(*world);
+  world::load_old_scene(*world, path);
+  world::free_screen(*world, world->screen);
+  world->screen = nullptr;
+  unlink(path);
+  return 0;
+}
