@@ -82,6 +82,7 @@ int start_engine(Engine& e) {
     install_engine_input(e);
     sound::play_test_sample(e.test_sample, *e.mixer, e.archives);  // sound is not up yet: nothing happens
     open_game_data(e);
+    wire_char_tool(e);
   }
   const CommandLine& cl = e.command_line;
   const char* start = cl.argc < 2 ? "main" : cl.words[1];

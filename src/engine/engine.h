@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
+#include "interaction/char_tool.h"
 #include "interaction/input.h"
 #include "platform/cd_audio.h"
 #include "platform/platform.h"
@@ -136,6 +137,7 @@ struct Engine {
   std::unique_ptr<world::CharacterState> character;
   std::unique_ptr<world::GraphicsCharacterMedia> character_media;
   std::unique_ptr<world::CharacterServices> character_services;
+  std::unique_ptr<interaction::CharTool> char_tool;  // only with the "chartool" option
   std::unique_ptr<world::WorldState> world;
   std::unique_ptr<world::AnimationState> animation;
   std::unique_ptr<sound::Mixer> mixer;
@@ -177,6 +179,8 @@ void install_engine_input(Engine& engine);
 void wire_character(Engine& engine);
 // With the "oldscr" option: the main character and the first screen from an old-format scene.
 void start_old_scene(Engine& engine);
+// With the "chartool" option: the character tool's start key among the game's bindings.
+void wire_char_tool(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);
