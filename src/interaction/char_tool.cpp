@@ -72,9 +72,11 @@ void force_redraw(CharTool& tool) {
 
 world::Character& character(CharTool& tool) { return tool.characters->main; }
 
-// The character turned to a direction mode, standing on its first phase.
+// The character turned to a direction mode, standing on its first phase; a character of eight
+// directions shows the even one below an odd mode.
 void show_direction(CharTool& tool, int direction) {
   world::Character& c = character(tool);
+  if (c.direction_count == 8) direction &= ~1;
   if (world::is_moving(c) || c.state == world::kJoking) world::halt_character(*tool.characters, c, true);
   world::set_character(*tool.characters, c, c.x, c.y, direction);
 }

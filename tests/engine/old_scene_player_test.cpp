@@ -35,8 +35,8 @@ struct OldSceneGame {
       if (entry.path().extension() == ".flc") fs::copy_file(entry.path(), game.path / entry.path().filename());
     fs::copy_file(build + "/demo/hall.bmp", game.path / "hall.bmp");
   }
-  std::string run(const std::vector<std::string>& words = {}) {
-    std::vector<std::string> args = {"--headless", "--fast", "--ticks", "5", "--data", game.path.string(), "--log",
+  std::string run(const std::vector<std::string>& words = {}, const char* ticks = "5") {
+    std::vector<std::string> args = {"--headless", "--fast", "--ticks", ticks, "--data", game.path.string(), "--log",
                                      game.file("run.log")};
     args.insert(args.end(), words.begin(), words.end());
     status = test_support::run_program(build + "/vexa", args);
@@ -67,6 +67,31 @@ TEST(OldScenePlayer, BuildsTheSceneAndPlacesTheCharacter) {
   log = g.run();
   EXPECT_EQ(g.status, 0) << log;
   EXPECT_NE(log.find("Cannot open scene file demo.scr."), std::string::npos) << log;
+}
+
+// The character tool switched on in vexa.cfg: C starts it, TAB twice turns the character to
+// direction 2, RIGHT nudges that phase's correction, F2 saves the character file, ESCAPE ends.
+TEST(OldScenePlayer, CharacterToolSavesTheNudgedCorrection) {
+  OldSceneGame g;
+  if (!g.ready()) GTEST_SKIP() << "the player or the demo is not built";
+  g.add_character();
+  write_text(g.game.path / "vexa.cfg", "vexa.cfg\nvideomode=640x480x16\nsound=0\nloglevel=2\noldscr=1\nchartool=1\n");
+  write_text(g.game.path / "demo.scr", "SCREEN\nbackground=hall.bmp\nmoveregion=floor\ncharpos=300 420\n");
+  write_text(g.game.path / "keys.txt",
+             "vexa-replay 1\nseed 1\nT 2 key 46 99\nT 3 key 15 9\nT 4 key 15 9\nT 5 key 77 0\nT 6 key 60 0\nT 7 key 1 27\n");
+  const std::string before = test_support::file_text(g.game.path / "hobar.chr");
+  const std::string log = g.run({"--replay", g.game.file("keys.txt")}, "10");
+  EXPECT_EQ(g.status, 0) << log;
+  EXPECT_NE(log.find("Character saved to hobar.chr"), std::string::npos) << log;
+  EXPECT_NE(before, test_support::file_text(g.game.path / "hobar.chr"));
+  EXPECT_EQ(log.find("moving phase error"), std::string::npos) << log;
+
+  // Without the switch the start key does nothing.
+  write_text(g.game.path / "vexa.cfg", "vexa.cfg\nvideomode=640x480x16\nsound=0\nloglevel=2\noldscr=1\n");
+  const std::string saved = test_support::file_text(g.game.path / "hobar.chr");
+  const std::string plain = g.run({"--replay", g.game.file("keys.txt")}, "10");
+  EXPECT_EQ(plain.find("Character saved"), std::string::npos) << plain;
+  EXPECT_EQ(saved, test_support::file_text(g.game.path / "hobar.chr"));
 }
 
 TEST(OldScenePlayer, MissingCharacterEndsTheStart) {
