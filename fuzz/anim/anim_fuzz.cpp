@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/script_hosts.h"
 #include "core/log.h"
 #include "script/assembler.h"
 #include "script/script.h"
@@ -34,7 +35,9 @@ struct Slot {
 };
 
 struct Harness {
+  vexa::test_support::TestEngineHost host;
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
+  core::Options options;
   std::unique_ptr<world::WorldState> world;
   world::AnimationState anim;
   Slot slots[sound::kMixSlots];
@@ -44,7 +47,6 @@ struct Harness {
   std::map<std::string, std::vector<int>> files;  // name -> frames, delay, stuck, transparent, ticks
 
   Harness() {
-    core::Options options;
     options.videomem = 0;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
     world::set_animation_list_sizes(world->list_sizes);
@@ -66,9 +68,10 @@ struct Harness {
       return true;
     };
     std::strcpy(object.name, "idle");
-    script->hooks.release_process = [this](script::Process& p) {
+    host.on_release_process = [this](script::Process& p) {
       world::release_process_media(anim, *world, world->screen, p);
     };
+    script->engine_host = &host;
     world->hooks.free_screen_animations = [this](world::Screen& s) { world::free_screen_media(anim, *world, s); };
     wire_media();
     world::init_sound_groups(anim);

@@ -14,6 +14,19 @@
 
 using namespace vexa;
 
+namespace {
+// A character that only counts its placements.
+struct Placed final : world::CharacterLink {
+  int count = 0;
+  void snapshot(int& x, int& y, int& dir, int& shown) override { x = y = dir = shown = 0; }
+  bool shown() override { return false; }
+  void leave_screen(int) override {}
+  void enter_screen(world::Screen&) override {}
+  void place(int, int, int) override { ++count; }
+  world::GameObject* hit(int, int, int&) override { return nullptr; }
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   core::log_state().loglevel = -1;
   char path[] = "/tmp/old_scene_fuzz_XXXXXX";
@@ -42,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     palette[0] = 1;
     return true;
   };
-  int placed = 0;
-  world->hooks.place_character = [&](int, int, int) { ++placed; };
+  Placed character;
+  world->character = &character;
   world::install_world(*world);
   world::load_old_scene(*world, path);
   world::free_screen(*world, world->screen);

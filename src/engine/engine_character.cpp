@@ -38,14 +38,8 @@ void wire_character(Engine& e) {
   world::install_character(cs, *e.world);
   world::register_character_ops(cs, *e.world);
 
-  world::Character& c = cs.main;
-  script::ScriptHooks& h = e.script->hooks;
-  h.main_character_standing = [&c] { return c.state == world::kStanding; };
-  auto release = h.release_process;
-  h.release_process = [&c, release](script::Process& process) {
-    if (release) release(process);
-    if (c.waiting_process == &process) c.waiting_process = nullptr;
-  };
+  e.character_link = world::make_character_link(cs);
+  e.world->character = e.character_link.get();
   e.steps.move_character = [&cs] { world::character_frame_update(cs, cs.main); };
   e.steps.check_traps = [&e, &cs] { world::check_traps(cs, cs.main, e.world ? e.world->screen : nullptr); };
   e.steps.scroll_follow = [&cs] { world::follow_scroll(cs, cs.main); };

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "engine/engine.h"
+#include "engine/script_host.h"
+#include "engine/world_links.h"
 #include "core/log.h"
 #include "graphics/bw_overlay.h"
 #include "graphics/picture_load.h"
@@ -17,7 +19,6 @@ namespace vexa::engine {
 
 namespace {
 
-constexpr int kEventInfo = 3, kEventUse = 4, kEventKey = 10;
 constexpr int kMaxGrabNumber = 9999;
 constexpr int kAudioRate = 44100;
 constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
@@ -60,9 +61,9 @@ void grab_screen_to_file(Engine& e) {
 // Hands one queued input event to its action (the frame tick's dispatch step).
 void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
   switch (event.type) {
-    case kEventInfo:
-    case kEventUse:
-    case kEventKey:
+    case interaction::kEventInfo:
+    case interaction::kEventUse:
+    case interaction::kEventKey:
       core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
     case interaction::kEventGrab:
@@ -97,18 +98,10 @@ void world_hooks(Engine& e) {
   h.clear_screen = [&e] { graphics::clear_screen(e.graphics, *e.platform); };
   h.clear_screen_black = [&e] { graphics::clear_screen_black(e.graphics, *e.platform); };
   h.force_full_redraw = [&e] { e.compositor.force_full = true; };
-  h.palette_to_send = [&e] { e.platform->set_palette(e.palette, 0, 256); };
-  h.send_palette_now = [&e] { e.platform->set_palette(e.palette, 0, 256); };
+  h.palette_to_send = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
+  h.send_palette_now = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
   h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
     graphics::bw_text(bits, 0, 0, text, width, height);
-  };
-  h.screen_requested = [&e](const char* name) { request_screen(e, name); };
-  h.write_patch_cleared = [&e] { e.tick.write_patch_on_leave = 0; };
-  h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
-  h.raise_end_flag = [&e] { e.end_flag = true; };
-  h.mouse_world_position = [&e](int& x, int& y) {
-    x = e.tick.mouse_x;
-    y = e.tick.mouse_y;
   };
 
   world::AnimationState& a = *e.animation;
@@ -133,48 +126,22 @@ void world_hooks(Engine& e) {
   };
 }
 
-void script_hooks(Engine& e) {
-  script::ScriptHooks& h = e.script->hooks;
-  h.pump_one_message = [&e] { pump_one_message(e); };
-  h.key_code = [](const char* key_name, std::int32_t& code) {
-    int c = core::key_code(key_name);
-    if (c < 0) return false;
-    code = c;
-    return true;
-  };
-  h.release_process = [&e](script::Process& process) {
-    if (e.world) world::release_process_media(*e.animation, *e.world, e.world->screen, process);
-  };
-  h.mouse_world_position = [&e](std::int32_t& x, std::int32_t& y) {
-    x = e.tick.mouse_x;
-    y = e.tick.mouse_y;
-  };
-  h.gamma_supported = [&e] { return e.platform->hardware_darkness(); };
-  h.force_full_redraw = [&e] { e.compositor.force_full = true; };
-  h.main_character_standing = [] { return true; };
-  h.palette_changed = [&e] { e.platform->set_palette(e.palette, 0, 256); };
-}
-
 }  // namespace
 
 void wire_subsystems(Engine& e) {
   e.graphics.archives = &e.archives;
   e.script = script::make_script_state();
+  e.script->random = &e.random;
   e.mixer = std::make_unique<sound::Mixer>();
   e.cd_music = std::make_unique<sound::CdMusic>();
   e.animation = std::make_unique<world::AnimationState>();
   e.animation->random = &e.random;
   e.animation->media = world::make_media_hooks(e.graphics, *e.mixer, e.archives, e.options.normalize_sample != 0);
-  script_hooks(e);
+  e.script_host = std::make_unique<ScriptHost>(e);
+  e.script->engine_host = e.script_host.get();
 
   TickSteps& s = e.steps;
   s.check_end_flag = [&e] { return e.end_flag ? 0 : 1; };
-  s.end_screen_processes = [&e] {
-    if (e.world) world::end_screen_processes(*e.world);
-  };
-  s.load_screen = [&e](const char* name, int write_patch) {
-    if (e.world) world::load_screen(*e.world, name, write_patch);
-  };
   s.animation_tick = [&e] {
     if (e.world && e.world->screen) world::animation_tick(*e.animation, *e.world, *e.world->screen);
   };
@@ -200,8 +167,6 @@ void wire_subsystems(Engine& e) {
       x += e.world->screen->scroll_x;
       y += e.world->screen->scroll_y;
     }
-    e.input.tick_mouse_x = x;
-    e.input.tick_mouse_y = y;
   };
   s.update_hovered = [&e](int x, int y) {
     if (e.world) world::update_hovered(*e.world, x, y);
@@ -214,7 +179,7 @@ void wire_subsystems(Engine& e) {
   s.compose = [&e] {
     if (!e.world || !e.world->screen) return;
     if (e.options.debug)
-      world::draw_debug_overlay(*e.world, *e.world->screen, e.tick.mouse_x, e.tick.mouse_y,
+      world::draw_debug_overlay(*e.world, *e.world->screen, e.input.tick_mouse_x, e.input.tick_mouse_y,
                                 static_cast<unsigned long>(e.tick.ticks));
     world::compose_screen(*e.world, e.compositor, e.graphics, *e.platform);
   };
@@ -245,20 +210,23 @@ void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();
-  e.world->palette = e.palette;
+  e.world->palette = e.graphics.palette;
+  e.world->shadow_level = &e.graphics.shadow_level;
   e.animation->bits = mode.depth;
   world::set_animation_list_sizes(e.world->list_sizes);
   world::connect_data_set(*e.world, e.data);
   world_hooks(e);
+  wire_world_links(e);
   world::CdControl cd;
   cd.play = [&e](int track) { platform::cd_play(e.cd, track); };
   cd.stop = [&e] { platform::cd_stop(e.cd); };
   cd.pause = [&e] { platform::cd_pause(e.cd); };
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
+  install_films(e);
   world::install_world(*e.world);
-  wire_saves(e);
   wire_character(e);
+  wire_saves(e);
 }
 
 void start_display_parts(Engine& e) {
@@ -270,7 +238,7 @@ void start_display_parts(Engine& e) {
   if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
   graphics::resources_init(e.graphics);
   world::init_sound_groups(*e.animation);
-  e.platform->set_palette(e.palette, 0, 256);
+  e.platform->set_palette(e.graphics.palette, 0, 256);
   if (e.options.sound) {
     e.cd.folder = "cd";
     platform::cd_open(e.cd, sound::cd_music_hooks(*e.cd_music, *e.mixer, e.archives));

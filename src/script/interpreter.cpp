@@ -256,8 +256,8 @@ restart:
       return kRunEnded;
     }
     if (p.sleep != 0 || state.stop) return kRunYield;
-    if (++executed % kPumpInterval == 0 && state.hooks.pump_one_message) {
-      state.hooks.pump_one_message();
+    if (++executed % kPumpInterval == 0 && state.engine_host) {
+      state.engine_host->pump_one_message();
       if (state.stop) return kRunYield;
     }
     const std::uint8_t* code = object ? object->code : nullptr;
@@ -428,7 +428,7 @@ restart:
         object->trap = entry;
         p.ip = entry + imm;
         const char* region = string_of(state, object, pop(state, p));
-        bool loaded = region && state.hooks.load_trap_region && state.hooks.load_trap_region(*object, region);
+        bool loaded = region && state.world_host && state.world_host->load_trap_region(*object, region);
         if (!loaded) core::log_printf(1, "Cannot find region name %s.\n", region ? region : "(none)");
         break;
       }
@@ -460,8 +460,9 @@ restart:
       case OP_SET_DELAY: p.delay = pop(state, p); break;
       case OP_RANDOM: {
         const std::int32_t n = pop(state, p);
-        state.random_seed = state.random_seed * 1103515245u + 12345u;
-        push(state, p, n > 0 ? static_cast<std::int32_t>(((state.random_seed >> 16) & 0x7fff) % n) : 0);
+        // The generator moves on even for an empty range.
+        const std::int32_t r = state.random ? core::random_next(*state.random) : 0;
+        push(state, p, n > 0 ? r % n : 0);
         break;
       }
       case OP_SET_SAMPLE_VOLUME: p.sample_volume = pop(state, p); break;
@@ -545,7 +546,7 @@ restart:
         p.ip = entry + imm;
         const char* key = string_of(state, object, pop(state, p));
         std::int32_t code_number = 0;
-        if (!key || !state.hooks.key_code || !state.hooks.key_code(key, code_number)) {
+        if (!key || !state.engine_host || !state.engine_host->key_code(key, code_number)) {
           core::log_printf(1, "Unknown key code %s in object %s.\n", key ? key : "(none)", name_of(p));
           break;
         }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/options.h"
 #include "graphics/scene.h"
+#include "world/links.h"
 #include "world/path.h"
 #include "world/screen.h"
 
@@ -240,6 +242,8 @@ GameObject* character_hit(CharacterState& cs, Character& c, int x, int y, int& d
 void fill_character_effects(Screen& screen, graphics::CharacterEffects& out);
 // Fills the world's character hooks from this state.
 void install_character(CharacterState& cs, WorldState& world);
+// The world's link to the main character of `cs`; the engine keeps it and points the world at it.
+std::unique_ptr<CharacterLink> make_character_link(CharacterState& cs);
 void register_character_ops(CharacterState& cs, WorldState& world);
 
 }  // namespace vexa::world

@@ -578,13 +578,14 @@ void move_character(CharacterState& cs, Character& c, int tx, int ty, bool test_
     release_waiting(cs, c);
   };
   const bool optimize = cs.world ? cs.world->options.optimizeway != 0 : true;
+  // The path finder refuses (with its message) a way longer than the list holds.
   find_way(c.way, c.x, c.y, tx, ty, region, optimize);
-  if (c.way.overflow) {
-    core::log_printf(0, "Cannot move %s in screen %s: the way has more than %d points.\n", c.name, screen_name(c),
-                     kWayMaxPoints);
-    return fail();
-  }
-  if (c.way.count == 0 && region_contains(tx, ty, region) > 0) {
+  auto on_border = [&] {
+    for (int d = 0; d < 8; ++d)
+      if (region_contains(c.x + kDirDx[d], c.y + kDirDy[d], region) <= 0) return true;
+    return false;
+  };
+  if (c.way.count == 0 && region_contains(tx, ty, region) > 0 && on_border()) {
     // A character standing on the border line finds no way; a start a few pixels further in does.
     for (int r = 1; r <= 3 && c.way.count == 0; ++r)
       for (int d = 0; d < 8 && c.way.count == 0; ++d) {

@@ -289,30 +289,49 @@ void fill_character_effects(Screen& screen, graphics::CharacterEffects& out) {
   out.world_h = screen.world_h;
 }
 
-void install_character(CharacterState& cs, WorldState& world) {
-  cs.world = &world;
-  WorldHooks& h = world.hooks;
-  Character& c = cs.main;
-  h.character_snapshot = [&c](int& x, int& y, int& dir, int& shown) {
+namespace {
+
+// What the world asks of the main character: its place for screen patches, leaving and entering
+// screens, placing it and hitting it with the mouse.
+class MainCharacterLink final : public CharacterLink {
+ public:
+  explicit MainCharacterLink(CharacterState& cs) : cs_(cs) {}
+  void snapshot(int& x, int& y, int& dir, int& shown) override {
+    const Character& c = cs_.main;
     x = c.x;
     y = c.y;
     dir = c.state == kJoking ? c.joke_from : c.direction;
     shown = c.shown;
-  };
-  h.character_shown = [&c] { return c.shown == 1; };
-  h.character_leave_screen = [&cs, &c](int mode) {
-    if (is_moving(c) || c.state == kJoking || c.state == kTurning) halt_character(cs, c, true);
-    if (mode == kEntryNormal) remove_character_from_screen(cs, c, c.screen ? c.screen->name : "");
-    else hide_character(cs, c);
-  };
-  h.character_enter_screen = [&cs, &c](Screen& screen) {
-    if (c.shown > 0 && !c.sprite) add_character_to_screen(cs, c, screen);
-  };
-  h.place_character = [&cs, &c](int x, int y, int dir) {
-    show_character(cs, c);
-    set_character(cs, c, x, y, dir);
-  };
-  h.character_hit = [&cs, &c](int x, int y, int& depth) { return character_hit(cs, c, x, y, depth); };
+  }
+  bool shown() override { return cs_.main.shown == 1; }
+  void leave_screen(int mode) override {
+    Character& c = cs_.main;
+    if (is_moving(c) || c.state == kJoking || c.state == kTurning) halt_character(cs_, c, true);
+    if (mode == kEntryNormal) remove_character_from_screen(cs_, c, c.screen ? c.screen->name : "");
+    else hide_character(cs_, c);
+  }
+  void enter_screen(Screen& screen) override {
+    Character& c = cs_.main;
+    if (c.shown > 0 && !c.sprite) add_character_to_screen(cs_, c, screen);
+  }
+  void place(int x, int y, int dir) override {
+    show_character(cs_, cs_.main);
+    set_character(cs_, cs_.main, x, y, dir);
+  }
+  GameObject* hit(int x, int y, int& depth) override { return character_hit(cs_, cs_.main, x, y, depth); }
+
+ private:
+  CharacterState& cs_;
+};
+
+}  // namespace
+
+std::unique_ptr<CharacterLink> make_character_link(CharacterState& cs) { return std::make_unique<MainCharacterLink>(cs); }
+
+void install_character(CharacterState& cs, WorldState& world) {
+  cs.world = &world;
+  WorldHooks& h = world.hooks;
+  Character& c = cs.main;
   auto previous = h.screen_freeing;
   h.screen_freeing = [&c, previous](Screen& screen) {
     if (previous) previous(screen);

@@ -178,8 +178,7 @@ Screen* load_old_scene(WorldState& world, const char* file, bool* read) {
   if (regions) storage::db_close_discard(regions);
 
   create_scene_visuals(world, *screen);
-  if (screen->walk_region && world.hooks.place_character)
-    world.hooks.place_character(screen->char_x, screen->char_y, screen->char_dir);
+  if (screen->walk_region && world.character) world.character->place(screen->char_x, screen->char_y, screen->char_dir);
   core::free_keywords(keywords);
   return screen;
 }

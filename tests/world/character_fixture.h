@@ -153,6 +153,8 @@ class CharacterTest : public WorldTest {
     cs_.world = world_.get();
     cs_.media = &media_;
     install_character(cs_, *world_);
+    link_ = make_character_link(cs_);
+    world_->character = link_.get();
     register_character_ops(cs_, *world_);
   }
   void TearDown() override {
@@ -215,6 +217,7 @@ class CharacterTest : public WorldTest {
 
   FakeMedia media_;
   CharacterState cs_;
+  std::unique_ptr<CharacterLink> link_;  // the world points at it
   std::string dir_;
 };
 

@@ -3,6 +3,8 @@
 // property run over random targets in a few regions.
 #include "character_fixture.h"
 
+#include <array>
+
 #include "core/random.h"
 
 namespace vexa::world::test {
@@ -61,6 +63,20 @@ TEST_F(CharacterTest, UnreachableTargetEndsAtTheNearPoint) {
   EXPECT_GT(region_contains(c.x, c.y, *screen().walk_region), 0);
   EXPECT_GE(c.x, 480);
   EXPECT_NEAR(c.y, 300, 3);
+
+  // Standing just outside, a move starts from the nearest inside point; far outside, from the anchor.
+  c.x = 503;
+  c.y = 300;
+  move_character(cs_, c, 450, 300, false, kNoDirection, 1, 0);
+  EXPECT_EQ(log_count("Character hero in screen room out of region before move(st=0).\n"), 1);
+  walk_until_standing();
+  EXPECT_EQ(c.x, 450);
+  c.x = 5;
+  c.y = 5;
+  move_character(cs_, c, 450, 300, false, kNoDirection, 1, 0);
+  EXPECT_EQ(c.x, 300);  // the anchor, already the target's row
+  walk_until_standing();
+  EXPECT_EQ(c.x, 450);
 
   // On the border itself the search goes toward the anchor.
   move_character(cs_, c, 300, 200, false, kNoDirection, 1, 0);
@@ -226,6 +242,93 @@ TEST_F(CharacterTest, RandomWalksStayInsideAndEndWhereTheyShould) {
       remove_character_from_screen(cs_, c, "room");
     }
   }
+}
+
+}  // namespace
+}  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+// A room with a round pillar of many corners: the way round it has a point at every corner.
+Region pillar_room(int corners) {
+  std::vector<std::pair<int, int>> pillar;
+  for (int i = 0; i < corners; ++i)
+    pillar.push_back({400 + static_cast<int>(std::lround(150 * std::cos(2 * M_PI * i / corners))),
+                      240 + static_cast<int>(std::lround(150 * std::sin(2 * M_PI * i / corners)))});
+  return make_region({{{0, 0}, {800, 0}, {800, 480}, {0, 480}}, pillar}, 40, 240);
+}
+
+TEST_F(CharacterTest, AWayTooLongForTheListIsRefusedAndTheCharacterStands) {
+  load_walker(make_walker1(media_));
+  const Region region = pillar_room(300);
+  enter_room(region, 800, 480, 100, 240);
+  script::Process& waiter = script_->processes[3];
+  waiter.state = script::PS_PASSIVE;
+  cs_.main.waiting_process = &waiter;
+  move_character(cs_, cs_.main, 700, 241, false, kNoDirection, 0, 0);
+  EXPECT_EQ(log_count("Way from 100,240 to 700,241 needs more than 99 points.\n"), 1) << log_text();
+  EXPECT_EQ(cs_.main.state, kStanding);
+  EXPECT_EQ(waiter.state, script::PS_ACTIVE);  // a refused move releases its waiter
+}
+
+TEST_F(CharacterTest, DirectionsWithoutAnimationsStillEndTheWalk) {
+  load_walker(make_walker5(media_));
+  // East has no step animations at all, south no animation of any kind.
+  for (int k = 1; k <= 2; ++k) free_animation_frames(cs_.main.table[4 * 5 + k]);
+  for (int k = 0; k < 5; ++k) free_animation_frames(cs_.main.table[8 * 5 + k]);
+  enter_room(box_region(20, 20, 620, 460, 300, 300), 640, 480, 100, 100);
+  Character& c = cs_.main;
+  for (const Point to : {Point{500, 100}, Point{500, 400}, Point{100, 100}}) {
+    move_character(cs_, c, to.x, to.y, false, kNoDirection, 0, 0);
+    EXPECT_LT(walk_until_standing(), 5000);
+    EXPECT_EQ(c.x, to.x);
+    EXPECT_EQ(c.y, to.y);
+  }
+}
+
+}  // namespace
+}  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+struct LineLog final : CharacterServices {
+  std::vector<std::array<int, 4>> lines;
+  void overlay_line(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
+};
+
+TEST_F(CharacterTest, TestOnlyMovesDrawTheWayAndStayPut) {
+  LineLog overlay;
+  cs_.services = &overlay;
+  load_walker(make_walker1(media_));
+  enter_room(u_region(), 640, 480, 100, 150);
+  move_character(cs_, cs_.main, 500, 150, true, kNoDirection, 0, 0);
+  EXPECT_GE(overlay.lines.size(), 3u);  // round the wall: at least three segments
+  EXPECT_EQ(overlay.lines.front()[0], 100);
+  EXPECT_EQ(overlay.lines.back()[2], 500);
+  EXPECT_EQ(cs_.main.state, kStanding);
+  EXPECT_EQ(cs_.main.x, 100);
+  EXPECT_EQ(cs_.main.way.count, 0);
+  cs_.services = nullptr;
+}
+
+TEST_F(CharacterTest, TheViewFollowsAWalkAcrossAWideWorld) {
+  load_walker(make_walker5(media_));
+  enter_room(box_region(0, 300, 1279, 470, 100, 400), 1280, 480, 100, 400);
+  screen().scrollable = 1;
+  Character& c = cs_.main;
+  move_character(cs_, c, 1200, 400, false, kNoDirection, 0, 0);
+  int behind = 0;
+  walk_until_standing(5000, [&] {
+    const int vx = c.x - screen().scroll_x;
+    if (vx < 0 || vx >= screen().view_w) ++behind;
+  });
+  EXPECT_EQ(behind, 0);
+  EXPECT_EQ(screen().scroll_x, 640);  // at the world's right end
+  // Placing it far away scrolls the view to show it at once.
+  set_character(cs_, c, 150, 400, 12);
+  EXPECT_EQ(screen().scroll_x, 0);
 }
 
 }  // namespace

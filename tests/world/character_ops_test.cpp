@@ -111,3 +111,66 @@ TEST_F(CharacterOpsTest, LoadCharacterResolvesItsFileAndAssociatesTheObject) {
 
 }  // namespace
 }  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+class CharacterJokeTest : public CharacterOpsTest {
+ protected:
+  void SetUp() override {
+    CharacterOpsTest::SetUp();
+    MemoryFrames m{kFrameW, kFrameH, {}};
+    for (int j = 0; j < 4; ++j) m.frames.push_back(figure_frame(30 + j, 50, j));
+    media_.animations["wave.flc"] = m;
+    media_.files["jokes.def"] = bytes_of("wave.flc\n");
+    Character jokes;
+    ASSERT_EQ(compile_character(cs_, jokes, path("jokes.chr").c_str(), "jokes.def"), 0);
+    unload_character(jokes);
+    std::snprintf(cs_.joke_file, sizeof cs_.joke_file, "%s", path("jokes.chr").c_str());
+  }
+};
+
+TEST_F(CharacterJokeTest, JokePlaysHoldsResumesAndEndsFacingAsBefore) {
+  Character& c = cs_.main;
+  c.direction = c.target_direction = 6;
+  run_object("joker", "push \"hero\"\npush 0\nOP_JOKE\nend\n");
+  ASSERT_EQ(c.state, kJoking);
+  EXPECT_EQ(c.direction, kJokeDirection);
+  // The file's delay is 2 ticks a frame.
+  char_tick(4);
+  run_object("ask", "push \"hero\"\nOP_CHARACTER_PHASE\nset \"phase\"\n"
+                    "push \"hero\"\npush -1\nOP_STOP_CHARACTER\nend\n");
+  EXPECT_EQ(var("phase"), 2);
+  EXPECT_EQ(c.joke_hold, 1);
+  char_tick(6);
+  EXPECT_EQ(c.frame, 2);  // held
+  run_object("resume", "push \"hero\"\npush 0\nOP_JOKE\nend\n");
+  EXPECT_EQ(c.joke_hold, 0);
+  char_tick(8);
+  EXPECT_EQ(c.state, kStanding);
+  EXPECT_EQ(c.direction, 6);
+  EXPECT_FALSE(c.table[static_cast<std::size_t>(joke_slot(c))].used());
+
+  run_object("missing", "push \"hero\"\npush 3\nOP_JOKE\nend\n");
+  EXPECT_EQ(log_count("Cannot play joking animation file 3.\n"), 1);
+  EXPECT_EQ(c.state, kStanding);
+}
+
+}  // namespace
+}  // namespace vexa::world::test
+
+namespace vexa::world::test {
+namespace {
+
+TEST_F(CharacterOpsTest, TheMouseFindsTheCharacterOnItsOpaquePixelsOnly) {
+  const SceneItem& s = *cs_.main.sprite;
+  const int cx = s.picture.x + s.picture.width / 2, cy = s.picture.y + s.picture.height / 2;
+  EXPECT_EQ(find_hovered(*world_, cx, cy, world_->screen, 0), &cs_.main.object);
+  EXPECT_EQ(find_hovered(*world_, s.picture.x - 5, cy, world_->screen, 0), nullptr);
+  int depth = 0;
+  EXPECT_EQ(character_hit(cs_, cs_.main, cx, cy, depth), &cs_.main.object);
+  EXPECT_EQ(depth, 480 - cs_.main.y);
+}
+
+}  // namespace
+}  // namespace vexa::world::test

@@ -10,6 +10,12 @@
 namespace vexa::world::test {
 namespace {
 
+// Keeps the name a scene gives the default cursor.
+struct NamedCursor : TestCursor {
+  std::string name;
+  void set_default(const char* n) override { name = n; }
+};
+
 class OldSceneTest : public WorldTest {
  protected:
   void SetUp() override {
@@ -31,8 +37,9 @@ class OldSceneTest : public WorldTest {
       return std::string(file) == "hall.pcx";
     };
     h.palette_to_send = [this] { ++palettes_sent_; };
-    h.set_default_cursor = [this](const char* name) { cursor_ = name; };
-    h.place_character = [this](int x, int y, int dir) {
+    world_->cursor = &default_cursor_;
+    world_->character = &character_;
+    character_.on_place = [this](int x, int y, int dir) {
       placed_ = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(dir);
     };
   }
@@ -62,7 +69,8 @@ class OldSceneTest : public WorldTest {
     return "Chyba na radku " + std::to_string(n) + " pri cteni ze souboru:" + path_ + " ";
   }
 
-  std::string folder_, path_, loaded_, cursor_, placed_ = "none";
+  NamedCursor default_cursor_;
+  std::string folder_, path_, loaded_, placed_ = "none";
   int palettes_sent_ = 0;
 };
 
@@ -98,7 +106,7 @@ TEST_F(OldSceneTest, EveryKeywordBuildsTheScreen) {
             describe());
   EXPECT_EQ("hall.pcx lamp.pcx ", loaded_);
   EXPECT_TRUE(find_object(&s, "hall.pcx")->picture);
-  EXPECT_EQ("hand.pcx", cursor_);
+  EXPECT_EQ("hand.pcx", default_cursor_.name);
   EXPECT_EQ(77, s.palette[0]);
   EXPECT_EQ(1, palettes_sent_);
   ASSERT_TRUE(s.walk_region);
