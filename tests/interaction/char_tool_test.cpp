@@ -1,8 +1,12 @@
 // The character tool driven by key presses and clicks as the input layer delivers them: start
 // and end, direction modes, corrections changed and saved, single steps, and its read-outs.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
+#include "../support/files.h"
 #include "../world/character_fixture.h"
 #include "core/config.h"
 #include "graphics/bw_overlay.h"
@@ -144,6 +148,19 @@ TEST_F(CharToolTest, SavedCorrectionsLoadBack) {
   EXPECT_EQ(x0 + 5, reread.table[6].frames[0].offset_x);
   EXPECT_EQ(hero().table[7].frames[3].offset_y, reread.table[7].frames[3].offset_y);
   world::unload_character(reread);
+}
+
+TEST_F(CharToolTest, FailedSaveKeepsTheCharacterFile) {
+  enter_with_walker();
+  const std::string file = hero().file_name;
+  const std::string before = test_support::file_text(file);
+  ASSERT_EQ(0, mkdir((file + ".tmp").c_str(), 0700));  // the temporary file cannot be written
+  press("C");
+  press("RIGHT");
+  press("F2");
+  EXPECT_EQ(1, log_count("Cannot save character to " + file));
+  EXPECT_EQ(before, test_support::file_text(file));
+  rmdir((file + ".tmp").c_str());
 }
 
 TEST_F(CharToolTest, ClicksWalkOnlyInNormMove) {
