@@ -131,6 +131,7 @@ struct Engine {
   std::unique_ptr<world::CharacterState> character;
   std::unique_ptr<world::GraphicsCharacterMedia> character_media;
   std::unique_ptr<world::CharacterServices> character_services;
+  std::unique_ptr<SaveCharacterPort> character_saves;  // the character's part of saved games
   std::unique_ptr<interaction::CharTool> char_tool;  // only with the "chartool" option
   std::unique_ptr<world::WorldState> world;
   // What the world needs of the character, the cursor and the player's side (world/links.h);
@@ -177,6 +178,8 @@ void open_saves(Engine& engine);
 void install_engine_input(Engine& engine);
 // Creates the main character (cleared) and wires it to the world, the scripts and the tick.
 void wire_character(Engine& engine);
+// Saved games keep the main character (after wire_character and wire_saves).
+void wire_character_saves(Engine& engine);
 // With the "oldscr" option: the main character and the first screen from an old-format scene.
 void start_old_scene(Engine& engine);
 // With the "chartool" option: the character tool's start key among the game's bindings.

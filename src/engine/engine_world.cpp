@@ -227,6 +227,7 @@ void create_world(Engine& e) {
   world::install_world(*e.world);
   wire_character(e);
   wire_saves(e);
+  wire_character_saves(e);
 }
 
 void start_display_parts(Engine& e) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/config.h"
 #include "core/log.h"
@@ -119,12 +121,21 @@ void nudge(CharTool& tool, int dx, int dy) {
   world::update_character_sprite(*tool.characters, character(tool));
 }
 
+// Saves to the file the character's file name stands for in the names database (a character
+// loaded by a script keeps the logical name), or to that name itself.
 void save(CharTool& tool) {
   world::Character& c = character(tool);
-  if (world::save_character(*tool.characters, c, c.file_name) == 0)
-    core::screen_message("Character saved to %s", c.file_name);
+  std::string file = c.file_name;
+  std::vector<std::uint8_t> record;
+  const world::RecordStore& names = tool.world->data.fnames;
+  if (names.open() && names.fetch(c.file_name, record)) {
+    std::string named(record.begin(), std::find(record.begin(), record.end(), std::uint8_t{0}));
+    if (!named.empty()) file = named;
+  }
+  if (world::save_character(*tool.characters, c, file.c_str()) == 0)
+    core::screen_message("Character saved to %s", file.c_str());
   else
-    core::screen_message("Cannot save character to %s", c.file_name);
+    core::screen_message("Cannot save character to %s", file.c_str());
 }
 
 void text_line(CharTool& tool, int x, int y, const char* text) {

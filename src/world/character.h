@@ -242,6 +242,12 @@ GameObject* character_hit(CharacterState& cs, Character& c, int x, int y, int& d
 void fill_character_effects(Screen& screen, graphics::CharacterEffects& out);
 // Fills the world's character hooks from this state.
 void install_character(CharacterState& cs, WorldState& world);
+// The character's script object becomes `object`: its code is loaded and its object patch applied.
+void associate_character(CharacterState& cs, WorldState& w, Character& c, const char* object);
+// Loads the main character from the file that `file_key` names in the names database, calls it
+// `name` and associates it with `object`; false (with the message) when the name is unknown.
+bool load_named_character(CharacterState& cs, WorldState& w, const char* name, const char* file_key,
+                          const char* object);
 // The world's link to the main character of `cs`; the engine keeps it and points the world at it.
 std::unique_ptr<CharacterLink> make_character_link(CharacterState& cs);
 void register_character_ops(CharacterState& cs, WorldState& world);

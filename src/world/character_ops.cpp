@@ -52,19 +52,6 @@ void wait_unless_standing(Character& c, script::Process& p) {
   p.state = script::PS_PASSIVE;
 }
 
-void associate(CharacterState& cs, WorldState& w, Character& c, const char* object) {
-  if (w.script) {
-    script::end_object_processes(*w.script, &c.object.script);
-    script::free_object_code(c.object.script);
-  }
-  Screen* screen = c.screen;
-  prepare_object(c.object, object, kKindScript);
-  if (w.script) script::load_object_code(*w.script, c.object.script, object, 1);
-  apply_object_patch(w, c.object);
-  c.screen = screen;
-  (void)cs;
-}
-
 int walk(CharacterState& cs, WorldState& w, OpCall& c, int usermove) {
   Character* ch = named(cs, c.str(0), "Cannot move character. Character '%s' not found.\n");
   int x, y;
@@ -119,31 +106,50 @@ CharAnimation* walk_sound_target(CharacterState& cs, OpCall& c) {
 
 }  // namespace
 
+void associate_character(CharacterState& cs, WorldState& w, Character& c, const char* object) {
+  if (w.script) {
+    script::end_object_processes(*w.script, &c.object.script);
+    script::free_object_code(c.object.script);
+  }
+  Screen* screen = c.screen;
+  prepare_object(c.object, object, kKindScript);
+  if (w.script) script::load_object_code(*w.script, c.object.script, object, 1);
+  apply_object_patch(w, c.object);
+  c.screen = screen;
+  (void)cs;
+}
+
+bool load_named_character(CharacterState& cs, WorldState& w, const char* name, const char* file_key,
+                          const char* object) {
+  char file[kNameSize];
+  if (!anim_detail::resolve_file(w, file_key, file)) {
+    core::log_printf(1, "Cannot find character filename %s for %s.\n", or_empty(file_key), or_empty(name));
+    return false;
+  }
+  Character& ch = cs.main;
+  if (ch.screen) remove_character_from_screen(cs, ch, ch.screen->name);
+  if (w.script) {
+    script::end_object_processes(*w.script, &ch.object.script);
+    script::free_object_code(ch.object.script);
+  }
+  load_character(cs, ch, file);
+  copy_name_field(ch.file_name, file_key);
+  copy_name_field(ch.name, name);
+  associate_character(cs, w, ch, or_empty(object));
+  return true;
+}
+
 void register_character_ops(CharacterState& cs, WorldState& world) {
   CharacterState* s = &cs;
   WorldState* w = &world;
   register_op(world, 82, [s, w](OpCall& c) {  // OP_LOAD_CHARACTER
-    char file[kNameSize];
-    if (!anim_detail::resolve_file(*w, c.str(1), file)) {
-      core::log_printf(1, "Cannot find character filename %s for %s.\n", or_empty(c.str(1)), or_empty(c.str(0)));
-      return kOpContinue;
-    }
-    Character& ch = s->main;
-    if (ch.screen) remove_character_from_screen(*s, ch, ch.screen->name);
-    if (w->script) {
-      script::end_object_processes(*w->script, &ch.object.script);
-      script::free_object_code(ch.object.script);
-    }
-    load_character(*s, ch, file);
-    copy_name_field(ch.file_name, c.str(1));
-    copy_name_field(ch.name, c.str(0));
-    associate(*s, *w, ch, or_empty(c.str(2)));
+    if (!load_named_character(*s, *w, c.str(0), c.str(1), c.str(2))) return kOpContinue;
     return script::kOpRestart;
   });
   register_op(world, 84, [s, w](OpCall& c) {  // OP_ASSOCIATE_CHARACTER
     Character* ch = named(*s, c.str(0), "Cannot associate character. Character '%s' not found.\n");
     if (!ch) return kOpContinue;
-    associate(*s, *w, *ch, or_empty(c.str(1)));
+    associate_character(*s, *w, *ch, or_empty(c.str(1)));
     return script::kOpRestart;
   });
   register_op(world, 83, [s, w](OpCall& c) {  // OP_UNLOAD_CHARACTER

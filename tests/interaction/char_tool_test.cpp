@@ -150,6 +150,22 @@ TEST_F(CharToolTest, SavedCorrectionsLoadBack) {
   world::unload_character(reread);
 }
 
+TEST_F(CharToolTest, SaveGoesToTheFileALogicalNameStandsFor) {
+  enter_with_walker();
+  const std::string file = hero().file_name;
+  fnames_.put("hero_file", file);
+  world::copy_name_field(hero().file_name, "hero_file");  // as a script's load leaves it
+  press("C");
+  press("TAB", 2);
+  press("RIGHT");
+  press("F2");
+  EXPECT_EQ(1, log_count("Character saved to " + file));
+  world::Character reread;
+  ASSERT_EQ(0, world::load_character(cs_, reread, file.c_str()));
+  EXPECT_EQ(hero().table[2].frames[0].offset_x, reread.table[2].frames[0].offset_x);
+  world::unload_character(reread);
+}
+
 TEST_F(CharToolTest, FailedSaveKeepsTheCharacterFile) {
   enter_with_walker();
   const std::string file = hero().file_name;
