@@ -41,6 +41,7 @@ constexpr int kHelpTop = 20, kHelpStep = 15;
 constexpr int kReadoutTop = 146, kReadoutBottom = 18;  // distances above the bottom of the view
 constexpr int kReadoutWidth = 60 * graphics::kBwGlyphWidth;
 constexpr int kRegionMargin = 5, kRegionAnchor = 35;
+constexpr int kWalkKinds[] = {world::kStart, world::kStep1, world::kStep2, world::kStop1, world::kStop2};
 
 CharTool& tool_of(BindingNode& node) { return *static_cast<CharTool*>(node.user); }
 
@@ -89,7 +90,91 @@ void remember_step(CharTool& tool) {
   tool.last_y = c.y;
   tool.last_frame = c.frame;
   tool.last_direction = c.direction;
+  tool.last_kind = c.kind;
   tool.at_last = false;
+}
+
+// The animation kinds a direction-mode trace steps through, by planning mode: the whole walk,
+// the start, the left step, both steps.
+int phase_sequence(const CharTool& tool, const world::Character& c, int* kinds) {
+  if (c.K != 5) {
+    kinds[0] = 0;
+    return 1;
+  }
+  int n = 0;
+  auto add = [&](int kind) {
+    const world::CharAnimation* a = world::animation_of(c, c.direction, kind);
+    if (a && a->used()) kinds[n++] = kind;
+  };
+  switch (tool.planning) {
+    case kPlanStart: add(world::kStart); break;
+    case kPlanLeft: add(world::kStep1); break;
+    case kPlanLeftRight: add(world::kStep1); add(world::kStep2); break;
+    default: for (int kind : kWalkKinds) add(kind);
+  }
+  return n;
+}
+
+// Puts the character on the phase reached: a K = 5 frame is placed by its offset from where
+// the animation started; K = 1 frames carry their offset in the sprite.
+void place_phase(CharTool& tool) {
+  world::Character& c = character(tool);
+  int x = tool.origin_x, y = tool.origin_y;
+  if (c.K == 5) {
+    const world::CharAnimation* a = world::animation_of(c, c.direction, c.kind);
+    const int scale = world::character_scale(c, tool.origin_y);
+    if (a && c.frame >= 0 && c.frame < static_cast<int>(a->frames.size())) {
+      const world::CharFrame& f = a->frames[static_cast<std::size_t>(c.frame)];
+      x += static_cast<int>(world::scale_length(tool.base_x + f.offset_x, scale));
+      y += static_cast<int>(world::scale_length(tool.base_y + f.offset_y, scale));
+    }
+  }
+  c.x = x;
+  c.y = y;
+  world::update_character_sprite(*tool.characters, c);
+}
+
+// Starts or advances a direction-mode trace by one phase, wrapping after the sequence.
+void step_phase(CharTool& tool, bool start) {
+  world::Character& c = character(tool);
+  int kinds[5];
+  const int n = phase_sequence(tool, c, kinds);
+  if (n == 0) return;
+  if (start) {
+    tool.origin_x = c.x;
+    tool.origin_y = c.y;
+    tool.sequence_at = 0;
+    tool.base_x = tool.base_y = 0;
+    c.kind = kinds[0];
+    c.frame = 0;
+  } else {
+    const world::CharAnimation* a = world::animation_of(c, c.direction, c.kind);
+    if (a && c.frame + 1 < static_cast<int>(a->frames.size())) {
+      ++c.frame;
+    } else {
+      if (a && !a->frames.empty()) {
+        tool.base_x += a->frames.back().offset_x;
+        tool.base_y += a->frames.back().offset_y;
+      }
+      if (++tool.sequence_at >= n) {
+        tool.sequence_at = 0;
+        tool.base_x = tool.base_y = 0;
+      }
+      c.kind = kinds[tool.sequence_at];
+      c.frame = 0;
+    }
+  }
+  place_phase(tool);
+}
+
+// Ends a direction-mode trace: the character stands where it started, on its first phase.
+void end_phase_trace(CharTool& tool) {
+  world::Character& c = character(tool);
+  c.kind = 0;
+  c.frame = 0;
+  c.x = tool.origin_x;
+  c.y = tool.origin_y;
+  world::update_character_sprite(*tool.characters, c);
 }
 
 void set_trace(CharTool& tool, int trace) {
@@ -104,6 +189,7 @@ void swap_with_last(CharTool& tool) {
   std::swap(c.y, tool.last_y);
   std::swap(c.frame, tool.last_frame);
   std::swap(c.direction, tool.last_direction);
+  std::swap(c.kind, tool.last_kind);
   tool.at_last = !tool.at_last;
   world::update_character_sprite(*tool.characters, c);
 }
@@ -118,7 +204,12 @@ void nudge(CharTool& tool, int dx, int dy) {
   if (!f) return;
   f->offset_x = static_cast<std::int16_t>(f->offset_x + dx);
   f->offset_y = static_cast<std::int16_t>(f->offset_y + dy);
-  world::update_character_sprite(*tool.characters, character(tool));
+  world::Character& c = character(tool);
+  if (c.K == 5 && tool.trace != kTraceOff && tool.direction_mode != kNormMove) {
+    c.x += dx;  // the phase is placed by its offset
+    c.y += dy;
+  }
+  world::update_character_sprite(*tool.characters, c);
 }
 
 // Saves to the file the character's file name stands for in the names database (a character
@@ -313,20 +404,29 @@ bool char_tool_key(CharTool& tool, int key) {
       end_char_tool(tool);
       return true;
     case kKeyTab:
+      if (tool.trace != kTraceOff) char_tool_key(tool, kKeyTraceEnd);
       tool.direction_mode = norm ? 0 : tool.direction_mode == kToolDirections - 1 ? kNormMove : tool.direction_mode + 1;
       if (tool.direction_mode != kNormMove) show_direction(tool, tool.direction_mode);
       return true;
     case kKeyPlanning:
+      if (tool.trace != kTraceOff && !norm) char_tool_key(tool, kKeyTraceEnd);
       tool.planning = (tool.planning + 1) % kPlanningModes;
       return true;
     case kKeyTraceNext:
       if (tool.trace == kTraceRunning) return false;  // the last step has not run yet
       if (tool.at_last) swap_with_last(tool);
       remember_step(tool);
+      if (!norm) {
+        step_phase(tool, tool.trace == kTraceOff);
+        tool.trace = kTraceOn;
+        return true;
+      }
       set_trace(tool, tool.trace == kTraceOff ? kTraceOn : kTraceRunning);
       return true;
     case kKeyTraceEnd:
+      if (tool.trace == kTraceOff) return false;
       if (tool.at_last) swap_with_last(tool);
+      if (!norm) end_phase_trace(tool);
       set_trace(tool, kTraceOff);
       return true;
     case kKeyBack:

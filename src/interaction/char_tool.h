@@ -35,8 +35,12 @@ struct CharTool {
   int plan_x = 0, plan_y = 0;  // the planned distance
   int trace = kTraceOff;
   // The character before the last single step (BKSPACE goes back to it and forth again).
-  int last_x = 0, last_y = 0, last_frame = 0, last_direction = 0;
+  int last_x = 0, last_y = 0, last_frame = 0, last_direction = 0, last_kind = 0;
   bool at_last = false;
+  // Trace in a direction mode steps the phases of the planning mode's animations in place:
+  // where the character stood, the animation reached in the sequence and the displacement of
+  // the animations before it.
+  int origin_x = 0, origin_y = 0, sequence_at = 0, base_x = 0, base_y = 0;
   world::Region* saved_region = nullptr;  // the screen's own walk region while the tool runs
   std::intptr_t screen_serial = 0;        // the screen the tool runs on
   int marker_rects[2][4] = {};            // where last frame's markers were (view coordinates)

@@ -232,6 +232,51 @@ TEST_F(CharToolTest, TraceModeStepsTheWalkOneFrameAtATime) {
   EXPECT_NE(stepped, place());
 }
 
+// In a direction mode, trace steps the phases of the planning mode's animations in place, each
+// placed by its offset, so that every frame's correction can be reached and nudged.
+TEST_F(CharToolTest, DirectionTraceStepsThePlannedAnimationsPhaseByPhase) {
+  load_walker(world::test::make_walker5(media_));
+  enter_room(box_region(100, 100, 500, 400, 300, 300));
+  screen().scale_near = screen().scale_far = 10000;
+  world::Character& c = hero();
+  press("C");
+  press("TAB", 4);  // east
+  const int x0 = c.x, y0 = c.y;
+  auto phase = [&] { return std::to_string(c.kind) + ":" + std::to_string(c.frame); };
+  press("SPACE");
+  EXPECT_EQ("0:0", phase());
+  press("SPACE", 4);
+  EXPECT_EQ("0:4", phase());
+  EXPECT_EQ(x0 + c.table[4 * 5].frames[4].offset_x, c.x);
+  press("SPACE");  // the step after the start, placed after the start's displacement
+  EXPECT_EQ("1:0", phase());
+  EXPECT_EQ(x0 + c.table[4 * 5].frames[4].offset_x + c.table[4 * 5 + 1].frames[0].offset_x, c.x);
+  press("T");
+  EXPECT_EQ("0:0", phase());
+  EXPECT_EQ(x0, c.x);
+  EXPECT_EQ(y0, c.y);
+
+  press("P", 2);  // "left": the first step only, wrapping after its last phase
+  press("SPACE");
+  press("SPACE", 2);
+  EXPECT_EQ("1:2", phase());
+  world::CharFrame& f = c.table[4 * 5 + 1].frames[2];
+  const int before = f.offset_x, placed = c.x;
+  press("RIGHT", 2);
+  EXPECT_EQ(before + 2, f.offset_x);
+  EXPECT_EQ(placed + 2, c.x);
+  press("BKSPACE");
+  EXPECT_EQ("1:1", phase());
+  press("BKSPACE");
+  EXPECT_EQ("1:2", phase());
+  press("SPACE", 4);
+  EXPECT_EQ("1:0", phase());
+  EXPECT_EQ(x0 + c.table[4 * 5 + 1].frames[0].offset_x, c.x);
+  press("TAB");  // a new direction ends the trace where it began
+  EXPECT_EQ(kTraceOff, tool_.trace);
+  EXPECT_EQ(x0, c.x);
+}
+
 TEST_F(CharToolTest, SpeedKeysChangeTheStepDelay) {
   enter_with_walker();
   press("C");
