@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "fixture.h"
+#include "storage/db_file.h"
 #include "world/old_scene.h"
 
 namespace vexa::world::test {
@@ -134,6 +135,26 @@ TEST_F(OldSceneTest, WrongLinesAreReportedAndTheRestLoads) {
   EXPECT_EQ(0, palettes_sent_);
   EXPECT_FALSE(s.walk_region);
   EXPECT_EQ("none", placed_);  // no walk region: the character stays where it was
+}
+
+TEST_F(OldSceneTest, RegionsComeFromTheScenesOwnDatabaseWhenThereIsOne) {
+  char cwd[4096];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(0, chdir(folder_.c_str()));
+  {
+    storage::DbHandle db = storage::db_create(kOldSceneRegions, 10, 10, 0, false);
+    ASSERT_TRUE(db);
+    const std::vector<std::uint8_t> own =
+        region_to_record(make_region({{{0, 0}, {0, 400}, {600, 400}, {600, 0}}}, 77, 88), "own");
+    ASSERT_GE(storage::db_write(*db, "own", own.data(), static_cast<std::int32_t>(own.size())), 0);
+    storage::db_close(db);
+  }
+  Screen& s = load("SCREEN\nobject=box\nregion=door_area\nmoveregion=own\n");
+  std::remove(kOldSceneRegions);
+  ASSERT_EQ(0, chdir(cwd));
+  ASSERT_TRUE(s.walk_region);
+  EXPECT_EQ(77, s.walk_region->anchor_x);
+  EXPECT_EQ(1, log_count("Cannot find region: door_area."));  // the game's regions are not asked
 }
 
 TEST_F(OldSceneTest, MissingWalkRegionLeavesTheCharacterUnplaced) {
