@@ -25,6 +25,33 @@ struct Placed final : world::CharacterLink {
   void place(int, int, int) override { ++count; }
   world::GameObject* hit(int, int, int&) override { return nullptr; }
 };
+
+// Pictures that always load (4 x 4, blank) and palettes that always read.
+struct Pictures final : world::DisplayLink {
+  int load_picture(const char*, graphics::PictureDesc& out) override {
+    out.width = out.height = 4;
+    out.depth = 8;
+    out.pixels = static_cast<std::uint8_t*>(std::calloc(16, 1));
+    return 0;
+  }
+  bool picture_size(const char*, int& w, int& h) override {
+    w = h = 4;
+    return true;
+  }
+  const graphics::PictureDesc* resource_picture(int) override { return nullptr; }
+  bool read_palette(const char*, std::uint8_t* palette) override {
+    palette[0] = 1;
+    return true;
+  }
+  void palette_to_send() override {}
+  void send_palette_now() override {}
+  void make_surface(graphics::SceneItem&) override {}
+  void release_surface(graphics::SceneItem&) override {}
+  void reset_compositor() override {}
+  void clear_screen() override {}
+  void clear_screen_black() override {}
+  void force_full_redraw() override {}
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,16 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out = floor;
     return true;
   };
-  world->hooks.load_picture = [](const char*, world::PictureDesc& out) {
-    out.width = out.height = 4;
-    out.depth = 8;
-    out.pixels = static_cast<std::uint8_t*>(std::calloc(16, 1));
-    return 0;
-  };
-  world->hooks.read_palette = [](const char*, std::uint8_t* palette) {
-    palette[0] = 1;
-    return true;
-  };
+  Pictures display;
+  world->display = &display;
   Placed character;
   world->character = &character;
   world::install_world(*world);

@@ -70,7 +70,7 @@ int click_action(InputState& in, BindingNode& node) {
 void tick_callback(InputState&, void* user) { char_tool_tick(*static_cast<CharTool*>(user)); }
 
 void force_redraw(CharTool& tool) {
-  if (tool.world->hooks.force_full_redraw) tool.world->hooks.force_full_redraw();
+  if (tool.world->display) tool.world->display->force_full_redraw();
 }
 
 world::Character& character(CharTool& tool) { return tool.characters->main; }

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "storage/db_file.h"
+#include "world/animation.h"
 
 namespace vexa::world {
 
@@ -68,9 +69,10 @@ void register_scene_keywords(core::KeywordList& list, SceneBuild& b) {
       if (!object) return 0;
       b.current = object;
       if (kind == kKindBackground) {
-        bool ok = b.world.hooks.read_palette && b.world.hooks.read_palette(value, b.screen.palette);
+        DisplayLink* display = b.world.display;
+        bool ok = display && display->read_palette(value, b.screen.palette);
         core::log_printf(ok ? 4 : 2, "read_pal: %d\n", ok ? 0 : -1);
-        if (ok && b.world.hooks.palette_to_send) b.world.hooks.palette_to_send();
+        if (ok) display->palette_to_send();
       }
       return 1;
     });
@@ -118,12 +120,11 @@ void register_scene_keywords(core::KeywordList& list, SceneBuild& b) {
 // Makes the objects drawable: pictures and backgrounds load their files, animations start,
 // a cursor becomes the default mouse picture.
 void create_scene_visuals(WorldState& world, Screen& screen) {
-  script::Process none{};
   core::list_for_each<GameObject>(&screen.objects, [&](GameObject* o) {
     if (o->kind == kKindAnimation) {
       // No script process starts these animations: they belong to the screen alone.
-      if (world.hooks.start_animation)
-        o->animation = world.hooks.start_animation(screen, none, o->script.name, o->depth);
+      if (world.animation)
+        o->animation = start_animation(*world.animation, world, screen, o->script.name, o->depth, nullptr);
       o->loaded = 1;
       update_home(world, *o);
     } else {

@@ -17,13 +17,20 @@ namespace {
 
 using world::test::box_region;
 
+// Counts the full redraws asked for.
+struct RedrawCounter : world::test::TestDisplay {
+  int* count = nullptr;
+  void force_full_redraw() override { ++*count; }
+};
+
 class CharToolTest : public world::test::CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
     overlay_.assign(static_cast<std::size_t>(6 * 640 / 8) * 4 * 480, 0);
     world_->bw_work_area = overlay_.data();
-    world_->hooks.force_full_redraw = [this] { ++redraws_; };
+    redraw_counter_.count = &redraws_;
+    world_->display = &redraw_counter_;
     input_init(input_, 1250);
     input_.keyboard_installed = true;
     game_key_ = {nullptr, [](InputState&, BindingNode& n) { return ++*static_cast<int*>(n.user), 1; }, nullptr,
@@ -54,6 +61,7 @@ class CharToolTest : public world::test::CharacterTest {
   InputState input_;
   BindingNode game_key_;
   int game_keys_ = 0, redraws_ = 0;
+  RedrawCounter redraw_counter_;
   CharTool tool_;
   world::Region* room_region_ = nullptr;
 };

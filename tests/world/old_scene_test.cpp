@@ -11,6 +11,18 @@
 namespace vexa::world::test {
 namespace {
 
+// Reads a palette only from hall.pcx and counts the palettes sent; pictures as the fixture's.
+struct PaletteDisplay : TestDisplay {
+  TestDisplay* pictures = nullptr;
+  int sent = 0;
+  int load_picture(const char* file, PictureDesc& out) override { return pictures->load_picture(file, out); }
+  bool read_palette(const char* file, std::uint8_t* palette) override {
+    palette[0] = 77;
+    return std::string(file) == "hall.pcx";
+  }
+  void palette_to_send() override { ++sent; }
+};
+
 // Keeps the name a scene gives the default cursor.
 struct NamedCursor : TestCursor {
   std::string name;
@@ -21,23 +33,19 @@ class OldSceneTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
+    palettes_.pictures = &display_;
     char folder[] = "/tmp/old_scene_XXXXXX";
     ASSERT_TRUE(mkdtemp(folder));
     folder_ = folder;
     regions_.records["door_area"] = region_to_record(make_region({{{10, 10}, {10, 50}, {50, 50}, {50, 10}}}, 30, 30), "d");
     regions_.records["floor"] =
         region_to_record(make_region({{{0, 200}, {0, 470}, {630, 470}, {630, 200}}}, 320, 300), "floor");
-    WorldHooks& h = world_->hooks;
-    h.load_picture = [this](const char* file, PictureDesc& out) {
+    display_.on_load_picture = [this](const char* file, PictureDesc& out) {
       loaded_ += std::string(file) + " ";
       out = numbered_picture(8, 8);
       return 0;
     };
-    h.read_palette = [this](const char* file, std::uint8_t* palette) {
-      palette[0] = 77;
-      return std::string(file) == "hall.pcx";
-    };
-    h.palette_to_send = [this] { ++palettes_sent_; };
+    world_->display = &palettes_;
     world_->cursor = &default_cursor_;
     world_->character = &character_;
     character_.on_place = [this](int x, int y, int dir) {
@@ -71,8 +79,8 @@ class OldSceneTest : public WorldTest {
   }
 
   NamedCursor default_cursor_;
+  PaletteDisplay palettes_;
   std::string folder_, path_, loaded_, placed_ = "none";
-  int palettes_sent_ = 0;
 };
 
 TEST_F(OldSceneTest, EveryKeywordBuildsTheScreen) {
@@ -109,7 +117,7 @@ TEST_F(OldSceneTest, EveryKeywordBuildsTheScreen) {
   EXPECT_TRUE(find_object(&s, "hall.pcx")->picture);
   EXPECT_EQ("hand.pcx", default_cursor_.name);
   EXPECT_EQ(77, s.palette[0]);
-  EXPECT_EQ(1, palettes_sent_);
+  EXPECT_EQ(1, palettes_.sent);
   ASSERT_TRUE(s.walk_region);
   EXPECT_EQ(320, s.walk_region->anchor_x);
   EXPECT_EQ("100,300,4", placed_);
@@ -132,7 +140,7 @@ TEST_F(OldSceneTest, WrongLinesAreReportedAndTheRestLoads) {
   EXPECT_EQ(1, log_count("Cannot find region: nowhere."));
   EXPECT_EQ("box:5:10 dark.pcx:3:480", describe());
   EXPECT_EQ(1, log_count("read_pal: -1"));
-  EXPECT_EQ(0, palettes_sent_);
+  EXPECT_EQ(0, palettes_.sent);
   EXPECT_FALSE(s.walk_region);
   EXPECT_EQ("none", placed_);  // no walk region: the character stays where it was
 }
