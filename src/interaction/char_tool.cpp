@@ -364,6 +364,7 @@ bool start_char_tool(CharTool& tool) {
 
 void end_char_tool(CharTool& tool) {
   if (!tool.active) return;
+  if (tool.trace != kTraceOff) char_tool_key(tool, kKeyTraceEnd);  // back where the trace began
   tool.active = false;
   world::Screen* s = tool.world->screen;
   if (s && tool.world->screen_serial == tool.screen_serial) {

@@ -283,6 +283,10 @@ TEST_F(CharToolTest, DirectionTraceStepsThePlannedAnimationsPhaseByPhase) {
   press("TAB");  // a new direction ends the trace where it began
   EXPECT_EQ(kTraceOff, tool_.trace);
   EXPECT_EQ(x0, c.x);
+  press("SPACE", 3);
+  press("ESCAPE");  // and so does the end of the tool
+  EXPECT_EQ("0:0", phase());
+  EXPECT_EQ(x0, c.x);
 }
 
 TEST_F(CharToolTest, SpeedKeysChangeTheStepDelay) {
