@@ -17,6 +17,7 @@ namespace vexa::graphics {
 namespace {
 
 constexpr int kMaxCopyRows = 800;
+constexpr int kTextLineColours = 40;  // entries of a text-lines item's colour list
 
 // The locked WorkArea.
 struct Frame {
@@ -233,6 +234,14 @@ void draw_item_in(GraphicsState& gs, const Scene& scene, const SceneItem& item,
       fill_rect(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0);
       break;
     case kKindText:
+      // Text lines with a colour list: band i of 16 rows in colour i (the menu highlight).
+      if (pic.pixels && pic.palette) {
+        for (int band = 0; band * kBwGlyphHeight < pic.height && band < kTextLineColours; ++band)
+          bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy) + band * kBwGlyphHeight, t.box.w, t.box.h, pic.pixels, 0,
+                    band * kBwGlyphHeight, pic.width, pic.height, pic.width, kBwGlyphHeight, pic.palette[band]);
+        break;
+      }
+      [[fallthrough]];
     case kKindBwAtItem:
       if (pic.pixels)
         bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, pic.pixels, 0, 0, pic.width, pic.height,
