@@ -22,3 +22,29 @@ object sign {
   set_animation("anim_sign");
   move_object("", 300, 70);
 }
+
+// A wooden crate, cropped away on the start screen and left behind in the garden.
+object crate {
+  set_own_depth(320);
+  set_picture("spr_crate");
+  move_object("", 480, 360);
+  set_region("crate_area");
+  set_text("txt_crate");
+}
+
+// A lamp with a colour-keyed outline and a shadow area; its clones walk across the start screen.
+object lamp {
+  set_own_depth(300);
+  set_picture("spr_lamp");
+  move_object("", 120, 300);
+  set_region("lamp_area");
+  set_text("txt_lamp");
+}
+
+// The hall's wall, 1280 pixels wide. It is the deepest plain object rather than the screen's
+// background, since moving a background object does not scroll the view yet; the hall's show
+// moves it instead.
+object hall_wall {
+  set_own_depth(470);
+  set_picture("bg_hall");
+}
