@@ -228,6 +228,7 @@ void close_subsystems(Engine& e) {
     world::free_sound_groups(*e.animation);
     world::stop_music(*e.animation);
   }
+  if (e.char_tool) interaction::unwire_char_tool(*e.char_tool);
   free_engine_inventory(e);
   if (e.world && e.world->screen) {
     world::free_screen(*e.world, e.world->screen);
