@@ -12,6 +12,7 @@
 #include "core/config.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "core/engine_player.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
 #include "platform/cd_audio.h"
@@ -139,6 +140,7 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.

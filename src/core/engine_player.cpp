@@ -1,0 +1,152 @@
+// Wires the player layer (cursor, user actions, mouse areas, grabs) into the engine: its links
+// to graphics and the pointer, the world's cursor hooks, its instructions and the frame tick's
+// waiting steps (end flag, mouse areas, hover, one event, cursor placement).
+#include "core/engine_player.h"
+
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/log.h"
+#include "graphics/picture_load.h"
+#include "interaction/user_action_bindings.h"
+
+namespace vexa::core {
+
+namespace {
+
+struct EnginePictureLinks : interaction::PictureLinks {
+  Engine& e;
+  world::PictureDesc resource = {};
+  explicit EnginePictureLinks(Engine& engine) : e(engine) {}
+  bool load_picture(const char* file, world::PictureDesc& out) override {
+    return e.world && e.world->hooks.load_picture && e.world->hooks.load_picture(file, out) == 0;
+  }
+  const world::PictureDesc* resource_picture(const char* name) override {
+    const graphics::Picture* p = graphics::resource_find(e.graphics, name);
+    if (!p || !p->pixels) return nullptr;
+    resource = {p->width, p->height, p->depth, p->x, p->y, p->pixels, p->kind, p->palette, 0};
+    return &resource;
+  }
+  int resource_load(const char* file) override { return graphics::resource_load(e.graphics, file); }
+  void resource_free(int number) override { graphics::resource_free(e.graphics, number); }
+  void warp_pointer(int x, int y) override {
+    if (e.platform) platform::set_mouse(e.input, *e.platform, x, y, 0, 0);
+  }
+};
+
+struct EngineInputLink : interaction::InputLink {
+  Engine& e;
+  interaction::GrabState* grab = nullptr;
+  explicit EngineInputLink(Engine& engine) : e(engine) {}
+  bool no_tool() override { return platform::no_tool(e.input); }
+  void tool_event(int type, int x, int y, int key) override {
+    platform::tool_event(e.input, platform::QueuedEvent{type, x, y, key});
+  }
+  void start_text_input() override { platform::start_text_input(e.input); }
+  void grab_screen() override {
+    if (e.platform) interaction::grab_screen_to_file(*grab, e.graphics, *e.platform);
+  }
+};
+
+void request_player_screen(interaction::PlayerState& player, const char* name, bool fresh) {
+  world::request_screen(*player.world, name, fresh ? world::kEntryFresh : world::kEntryNormal);
+}
+
+void wire_world_hooks(Engine& e, interaction::PlayerState& p) {
+  world::WorldHooks& h = e.world->hooks;
+  interaction::CursorState& c = p.cursor;
+  world::WorldState& w = *e.world;
+  h.is_current_cursor = [&c](const world::GameObject& o) {
+    return c.held == &o || (c.shown_picture && c.shown_picture == o.cursor_picture) ||
+           (c.shown_animation && c.shown_animation == o.cursor_animation);
+  };
+  h.restore_default_cursor = [&c, &w] { interaction::show_default_cursor(c, w.screen); };
+  h.free_object_cursor = [&c, &w](world::GameObject& o) { interaction::free_object_cursor(c, w.screen, o); };
+  h.move_mouse_world = [&c](int dx, int dy) { interaction::move_cursor_world(c, dx, dy); };
+  h.redraw_cursor = [&c, &w] { interaction::place_cursor(c, w.screen, 1); };
+  h.mouse_hidden = [&c] { return interaction::cursor_hidden(c); };
+  h.default_cursor_name = [&c] { return interaction::default_cursor_name(c); };
+  h.set_default_cursor = [&c, &w](const char* name) { interaction::set_default_cursor(c, w.screen, name); };
+  h.show_default_cursor = [&c, &w] { interaction::show_default_cursor(c, w.screen); };
+  h.cursor_is_default = [&c] { return interaction::cursor_is_default_kind(c); };
+  h.held_object = [&c] { return interaction::held_object(c); };
+  h.set_object_cursor = [&c](world::Screen& screen, world::GameObject& o, const char* name) {
+    interaction::set_object_cursor(c, &screen, &o, name);
+  };
+  h.close_mouse_areas = [&p, &w] { interaction::close_mouse_areas(p.areas, w); };
+  auto freeing = h.screen_freeing;
+  h.screen_freeing = [&c, freeing](world::Screen& screen) {
+    if (freeing) freeing(screen);
+    interaction::cursor_screen_freed(c);
+  };
+  h.raise_end_flag = [&p] { p.end_flag = true; };
+  auto other = h.other_request;
+  h.other_request = [&p, other](int code, const script::Request& request, script::Process& process) {
+    if (!interaction::carry_out_player_request(p, code, request) && other) other(code, request, process);
+  };
+  script::ScriptHooks& sh = e.script->hooks;
+  sh.hide_cursor = [&c, &w] { interaction::hide_cursor(c, w.screen); };
+  sh.show_cursor = [&c, &w] { interaction::show_cursor(c, w.screen, true); };
+}
+
+}  // namespace
+
+struct PlayerWiring {
+  interaction::PlayerState state;
+  interaction::GrabState grab;
+  interaction::PlayerBindings bindings;
+  std::unique_ptr<EnginePictureLinks> pictures;
+  std::unique_ptr<EngineInputLink> input;
+  world::GameObject* hovered = nullptr;
+  ~PlayerWiring() { interaction::free_player(state); }
+};
+
+interaction::PlayerState* player_state(Engine& e) { return e.player ? &e.player->state : nullptr; }
+
+void player_escape(Engine& e) {
+  if (e.player) interaction::escape_pressed(e.player->state);
+  else e.end_flag = true;
+}
+
+void wire_player(Engine& e) {
+  if (!e.world || !e.animation || !e.script) return;
+  e.player = std::make_shared<PlayerWiring>();
+  PlayerWiring& pw = *e.player;
+  interaction::PlayerState& p = pw.state;
+  pw.pictures = std::make_unique<EnginePictureLinks>(e);
+  pw.input = std::make_unique<EngineInputLink>(e);
+  pw.input->grab = &pw.grab;
+  pw.grab.counter = e.grab_counter;
+  pw.grab.use_pictures_folder = e.options.grab_fallback != 0;
+  interaction::init_player(p, *e.world, *e.animation, pw.pictures.get());
+  p.input = pw.input.get();
+  p.verbose = e.options.loguseractions != 0 || e.world->verbose;
+  interaction::set_button_letter(p.buttons.left_click, p.buttons.left_double, e.options.left_button);
+  interaction::set_button_letter(p.buttons.right_click, p.buttons.right_double, e.options.right_button);
+  interaction::set_button_letter(p.buttons.middle_click, p.buttons.middle_double, e.options.center_button);
+  interaction::set_move_letter(p.buttons.move_action, e.options.move_action);
+  interaction::register_bindings(pw.bindings, p, e.input, e.options.key_slots);
+  p.request_screen = request_player_screen;
+  wire_world_hooks(e, p);
+  interaction::register_player_ops(p);
+
+  TickSteps& s = e.steps;
+  s.check_end_flag = [&e, &p] {
+    if (e.end_flag) {  // raised outside the player layer (a quit request)
+      p.end_flag = true;
+      e.end_flag = false;
+    }
+    return interaction::check_end_flag(p);
+  };
+  s.update_mouse_areas = [&p](int x, int y) { interaction::player_mouse_step(p, x, y); };
+  s.update_hovered = [&pw, &p](int, int) { pw.hovered = interaction::player_hover_step(p); };
+  s.dispatch_event = [&e, &pw, &p] {
+    platform::QueuedEvent event;
+    if (!platform::take_event(e.input, event)) return;
+    log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
+    interaction::dispatch_player_event(p, pw.hovered, event.type, event.x, event.y, event.key);
+  };
+  s.cursor_animation = [&p] { interaction::player_cursor_step(p); };
+}
+
+}  // namespace vexa::core
