@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "core/log.h"
 #include "platform/headless/headless_platform.h"
 
@@ -25,7 +25,7 @@ void demo_hall(benchmark::State& state) {
   double seconds = 0, composing = 0;
   long long ran = 0;
   for (auto _ : state) {
-    vexa::core::Engine engine;
+    vexa::engine::Engine engine;
     engine.run.headless = true;
     engine.run.fast = true;
     engine.run.max_ticks = ticks;
@@ -33,7 +33,7 @@ void demo_hall(benchmark::State& state) {
     options.fast_clock = true;
     engine.platform = vexa::platform::make_headless_platform(options);
     auto start = std::chrono::steady_clock::now();
-    vexa::core::run_engine(engine, "hall");
+    vexa::engine::run_engine(engine, "hall");
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     composing += engine.tick.compose_seconds;
     ran += engine.tick.ticks;

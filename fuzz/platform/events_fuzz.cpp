@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "interaction/input.h"
 #include "platform/event_text.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/input.h"
 
+using namespace vexa::interaction;
 using namespace vexa::platform;
 
 namespace {

@@ -7,8 +7,8 @@ namespace vexa::interaction {
 
 namespace {
 
-using platform::BindingNode;
-using platform::InputState;
+using interaction::BindingNode;
+using interaction::InputState;
 
 PlayerBindings& owner(BindingNode& node) { return *static_cast<PlayerBindings*>(node.user); }
 
@@ -32,7 +32,7 @@ int post_click(InputState& in, BindingNode& node) {
   PlayerBindings& b = owner(node);
   int x, y;
   world_mouse(b, in, x, y);
-  platform::post_event(in, button_event(b, node.value % 3, node.value >= 3), x, y, 0);
+  post_event(in, button_event(b, node.value % 3, node.value >= 3), x, y, 0);
   return 1;
 }
 
@@ -43,19 +43,19 @@ int slot_pressed(InputState& in, BindingNode& node) {
 
 int post_when_enabled(InputState& in, BindingNode& node, int type) {
   PlayerBindings& b = owner(node);
-  if (script::player_enabled(*b.player->script)) platform::post_event(in, type, in.tick_mouse_x, in.tick_mouse_y, 0);
+  if (script::player_enabled(*b.player->script)) post_event(in, type, in.tick_mouse_x, in.tick_mouse_y, 0);
   return 1;
 }
 int post_load(InputState& in, BindingNode& node) { return post_when_enabled(in, node, kEventLoadMenu); }
 int post_save(InputState& in, BindingNode& node) { return post_when_enabled(in, node, kEventSaveMenu); }
 int post_options(InputState& in, BindingNode& node) { return post_when_enabled(in, node, kEventOptions); }
 int post_test_move(InputState& in, BindingNode&) {
-  platform::post_event(in, kEventTestMove, in.tick_mouse_x, in.tick_mouse_y, 0);
+  post_event(in, kEventTestMove, in.tick_mouse_x, in.tick_mouse_y, 0);
   return 1;
 }
 // A key that clicks at the mouse position inside the open inventory.
 int post_inventory_click(InputState& in, BindingNode&) {
-  platform::post_event(in, kEventInventoryClick, in.tick_mouse_x, in.tick_mouse_y, 0);
+  post_event(in, kEventInventoryClick, in.tick_mouse_x, in.tick_mouse_y, 0);
   return 1;
 }
 int post_inventory(InputState& in, BindingNode& node) { return post_when_enabled(in, node, kEventInventory); }
@@ -68,13 +68,13 @@ void register_bindings(PlayerBindings& b, PlayerState& player, InputState& in, c
   for (int i = 0; i < 3; ++i) {
     b.click[i] = {nullptr, post_click, nullptr, nullptr, &b, i};
     b.double_click[i] = {nullptr, post_click, nullptr, nullptr, &b, 3 + i};
-    platform::bind(b.click[i], in.mouse_roots[platform::kRootLeftClick + i]);
-    platform::bind(b.double_click[i], in.mouse_roots[platform::kRootLeftDouble + i]);
+    bind(b.click[i], in.mouse_roots[kRootLeftClick + i]);
+    bind(b.double_click[i], in.mouse_roots[kRootLeftDouble + i]);
   }
   b.load = {slot_pressed, post_load, nullptr, nullptr, &b, kLoadKeySlot};
   b.save = {slot_pressed, post_save, nullptr, nullptr, &b, kSaveKeySlot};
   b.options = {slot_pressed, post_options, nullptr, nullptr, &b, kOptionsKeySlot};
-  for (BindingNode* node : {&b.load, &b.save, &b.options}) platform::bind(*node, in.keyboard_root);
+  for (BindingNode* node : {&b.load, &b.save, &b.options}) bind(*node, in.keyboard_root);
   b.test_move = {slot_pressed, post_test_move, nullptr, nullptr, &b, kTestMoveKeySlot};
   b.info_key = {slot_pressed, post_inventory_click, nullptr, nullptr, &b, kInfoKeySlot};
   b.use_key = {slot_pressed, post_inventory_click, nullptr, nullptr, &b, kUseKeySlot};

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "interaction/user_action.h"
-#include "platform/input.h"
+#include "interaction/input.h"
 
 namespace vexa::interaction {
 
@@ -16,14 +16,14 @@ constexpr int kInfoKeySlot = 2, kUseKeySlot = 3, kMoveKeySlot = 4, kTestMoveKeyS
 struct PlayerBindings {
   PlayerState* player = nullptr;
   const int* key_slots = nullptr;
-  platform::BindingNode click[3], double_click[3];
-  platform::BindingNode load, save, options;
+  interaction::BindingNode click[3], double_click[3];
+  interaction::BindingNode load, save, options;
   // Not bound at start-up: the inventory binds them while it is open.
-  platform::BindingNode test_move, info_key, use_key, move_key, inventory_key;
+  interaction::BindingNode test_move, info_key, use_key, move_key, inventory_key;
 };
 
 // Makes the nodes and binds the click, double-click, load, save and options nodes.
-void register_bindings(PlayerBindings& bindings, PlayerState& player, platform::InputState& input,
+void register_bindings(PlayerBindings& bindings, PlayerState& player, interaction::InputState& input,
                        const int* key_slots);
 
 }  // namespace vexa::interaction

@@ -2,10 +2,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "core/log.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 std::uint64_t performance_counter(Engine& e) { return e.platform->performance_counter(); }
 std::uint64_t performance_frequency(Engine& e) { return e.platform->performance_frequency(); }
@@ -91,7 +91,7 @@ int frame_tick(Engine& e) {
     int volume = s.music_volume();
     bool fading = s.fade_in_progress && s.fade_in_progress();
     if (volume != t.last_music_volume && !fading) {
-      log_printf(0, "music_volume=%d\n", volume);
+      core::log_printf(0, "music_volume=%d\n", volume);
       t.last_music_volume = volume;
     }
   }
@@ -155,4 +155,4 @@ int pump_one_message(Engine& e) {
   return quit ? 1 : 0;
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -2,7 +2,7 @@
 // steps to them; start-up and shutdown call in here in their fixed order.
 #include <cstring>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "core/log.h"
 #include "graphics/bw_overlay.h"
 #include "graphics/picture_load.h"
@@ -11,7 +11,7 @@
 #include "script/engine_vars.h"
 #include "world/world_data.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -20,14 +20,14 @@ constexpr int kAudioRate = 44100;
 constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
 
 // Hands one queued input event to its action (the frame tick's dispatch step).
-void dispatch_event(Engine& e, const platform::QueuedEvent& event) {
+void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
   switch (event.type) {
     case kEventInfo:
     case kEventUse:
     case kEventKey:
-      log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
+      core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
-    case platform::kEventGrab: {
+    case interaction::kEventGrab: {
       interaction::GrabState grab;
       grab.counter = e.grab_counter;
       grab.use_pictures_folder = e.options.grab_fallback != 0;
@@ -36,12 +36,12 @@ void dispatch_event(Engine& e, const platform::QueuedEvent& event) {
       break;
     }
     default:
-      platform::tool_event(e.input, event);
+      interaction::tool_event(e.input, event);
   }
 }
 
-int quit_action(platform::InputState&, platform::BindingNode& node) {
-  auto* engine = static_cast<Engine*>(static_cast<platform::StartupBindings*>(node.user)->quit_user);
+int quit_action(interaction::InputState&, interaction::BindingNode& node) {
+  auto* engine = static_cast<Engine*>(static_cast<interaction::StartupBindings*>(node.user)->quit_user);
   player_escape(*engine);
   return 1;
 }
@@ -71,7 +71,7 @@ void world_hooks(Engine& e) {
   };
   h.screen_requested = [&e](const char* name) { request_screen(e, name); };
   h.write_patch_cleared = [&e] { e.tick.write_patch_on_leave = 0; };
-  h.clear_input_queue = [&e] { platform::clear_events(e.input); };
+  h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
   h.raise_end_flag = [&e] { e.end_flag = true; };
   h.mouse_world_position = [&e](int& x, int& y) {
     x = e.tick.mouse_x;
@@ -104,7 +104,7 @@ void script_hooks(Engine& e) {
   script::ScriptHooks& h = e.script->hooks;
   h.pump_one_message = [&e] { pump_one_message(e); };
   h.key_code = [](const char* key_name, std::int32_t& code) {
-    int c = key_code(key_name);
+    int c = core::key_code(key_name);
     if (c < 0) return false;
     code = c;
     return true;
@@ -160,7 +160,7 @@ void wire_subsystems(Engine& e) {
   };
   s.run_processes = [&e] { script::schedule(*e.script); };
   s.read_mouse = [&e](int& x, int& y) {
-    platform::read_mouse(e.input);
+    interaction::read_mouse(e.input);
     x = e.input.game_x;
     y = e.input.game_y;
     if (e.world && e.world->screen) {
@@ -174,10 +174,10 @@ void wire_subsystems(Engine& e) {
     if (e.world) world::update_hovered(*e.world, x, y);
   };
   s.dispatch_event = [&e] {
-    platform::QueuedEvent event;
-    if (platform::take_event(e.input, event)) dispatch_event(e, event);
+    interaction::QueuedEvent event;
+    if (interaction::take_event(e.input, event)) dispatch_event(e, event);
   };
-  s.tool_tick = [&e] { platform::tool_tick(e.input); };
+  s.tool_tick = [&e] { interaction::tool_tick(e.input); };
   s.compose = [&e] {
     if (!e.world || !e.world->screen) return;
     if (e.options.debug)
@@ -190,21 +190,21 @@ void wire_subsystems(Engine& e) {
   };
   s.music_volume = [&e] { return script::get_engine_int(*e.script, "music_volume"); };
   s.fade_in_progress = [&e] { return script::curtain_running(*e.script); };
-  s.window_event = [&e](const platform::Event& event) { platform::input_window_event(e.input, event, e.tick.running); };
+  s.window_event = [&e](const platform::Event& event) { interaction::input_window_event(e.input, event, e.tick.running); };
 }
 
 void install_engine_input(Engine& e) {
-  platform::input_init(e.input, e.options.charset);
+  interaction::input_init(e.input, e.options.charset);
   e.bindings.quit_user = &e;
-  platform::bind_startup_keys(e.input, e.bindings, e.options.key_slots, quit_action, &e);
-  platform::install_input(e.input, *e.platform);
+  interaction::bind_startup_keys(e.input, e.bindings, e.options.key_slots, quit_action, &e);
+  interaction::install_input(e.input, *e.platform);
 }
 
 void open_game_data(Engine& e) {
   storage::archives_init(e.archives, e.options);
   storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
   script::use_objects_database(*e.script, *e.data.objects);
-  const VideoModeInfo& mode = video_mode(e);
+  const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();
   e.world->palette = e.palette;
@@ -224,9 +224,9 @@ void open_game_data(Engine& e) {
 
 void start_display_parts(Engine& e) {
   platform::DisplayInfo info = e.platform->display_info();
-  const VideoModeInfo& mode = video_mode(e);
+  const core::VideoModeInfo& mode = video_mode(e);
   if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, info.green_6bit, e.options))
-    fatal_error("Fatal: out of memory allocating LoadArea\n");
+    core::fatal_error("Fatal: out of memory allocating LoadArea\n");
   graphics::log_shadow_bounds(e.graphics.format);
   if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
   graphics::resources_init(e.graphics);
@@ -265,7 +265,7 @@ void close_subsystems(Engine& e) {
   }
   graphics::resources_close(e.graphics);
   if (e.mixer) sound::reset_mixer(*e.mixer);
-  platform::remove_input(e.input, *e.platform);
+  interaction::remove_input(e.input, *e.platform);
   if (e.mixer) sound::free_test_sample(e.test_sample, *e.mixer);
   storage::close_data_set(e.data);
   storage::archives_close(e.archives);
@@ -277,4 +277,4 @@ void close_sound(Engine& e) {
   platform::cd_close(e.cd);
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

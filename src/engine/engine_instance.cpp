@@ -1,4 +1,4 @@
-#include "core/engine_instance.h"
+#include "engine/engine_instance.h"
 
 #include <climits>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace vexa::core {
+namespace vexa::engine {
 
 int acquire_instance_lock(const char* game_folder) {
   char real[PATH_MAX];
@@ -33,4 +33,4 @@ void release_instance_lock(int fd) {
   if (fd >= 0 && fd != INT_MAX) close(fd);
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

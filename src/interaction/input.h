@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace vexa::platform {
+namespace vexa::interaction {
 
 constexpr int kEventQueueSize = 4;                   // a ring that holds at most 3 events
 constexpr int kTextBufferSize = 1000;                // the line editor's buffer
@@ -150,8 +150,8 @@ int take_key_code(InputState& input);
 int peek_key_code(const InputState& input);
 
 // Handlers and tools. A missing tool is fatal.
-void install_input(InputState& input, Platform& platform);
-void remove_input(InputState& input, Platform& platform);
+void install_input(InputState& input, platform::Platform& platform);
+void remove_input(InputState& input, platform::Platform& platform);
 void install_tool(InputState& input, InputTool* tool);
 void remove_tool(InputState& input, InputTool* tool);
 void set_tool_callbacks(InputState& input, TickCallback tick, EventCallback event);
@@ -161,11 +161,11 @@ bool no_tool(const InputState& input);
 
 // Mouse.
 void read_mouse(InputState& input);  // game position := raw position
-void set_mouse(InputState& input, Platform& platform, int x, int y, int dx, int dy);
+void set_mouse(InputState& input, platform::Platform& platform, int x, int y, int dx, int dy);
 
 // Window events: running follows activation and, in a window, the pointer leaving and
 // coming back; keys are translated and mouse button releases run the binding lists.
-void input_window_event(InputState& input, const Event& event, bool& running);
+void input_window_event(InputState& input, const platform::Event& event, bool& running);
 void translate_key(InputState& input, int scan_code, int character);
 // A character after the caron or acute dead key (either flag), unchanged when it has no form.
 int compose_dead_key(bool caron, bool acute, int character);
@@ -175,4 +175,4 @@ void start_text_input(InputState& input);
 char* text_buffer(InputState& input);
 void delete_last_char(InputState& input);
 
-}  // namespace vexa::platform
+}  // namespace vexa::interaction

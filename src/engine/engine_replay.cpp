@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "core/log.h"
 #include "graphics/png_writer.h"
 #include "platform/event_text.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 constexpr const char* kReplayHeader = "vexa-replay 1";
 
@@ -106,7 +106,7 @@ void dump_frame(Engine& e) {
   char name[32];
   std::snprintf(name, sizeof name, "/%06lld.png", tick);
   std::string path = run.dump_folder + name;
-  if (!graphics::write_png_rgb(path.c_str(), rgb.data(), w, h)) log_printf(1, "Cannot write frame %s\n", path.c_str());
+  if (!graphics::write_png_rgb(path.c_str(), rgb.data(), w, h)) core::log_printf(1, "Cannot write frame %s\n", path.c_str());
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -1,10 +1,10 @@
 // The line editor: typed keys reach it as editor-key events while the keyboard handler is
 // removed; the first key replaces a proposed text, later keys edit it, Enter or Escape end it.
-#include "platform/input.h"
+#include "interaction/input.h"
 
 #include <cstring>
 
-namespace vexa::platform {
+namespace vexa::interaction {
 
 namespace {
 
@@ -91,4 +91,4 @@ void delete_last_char(InputState& in) {
     ed.text[ed.length] = 0;
 }
 
-}  // namespace vexa::platform
+}  // namespace vexa::interaction

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/engine.h"
-#include "core/engine_instance.h"
+#include "engine/engine.h"
+#include "engine/engine_instance.h"
 #include "core/log.h"
 #include "platform/headless/headless_platform.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (a == "--version") {
-      std::printf("VEXA version %s\n", vexa::core::kVersion);
+      std::printf("VEXA version %s\n", vexa::engine::kVersion);
       return 0;
     } else if (a == "--headless") {
       headless = true;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   absolute(replay_file);
   absolute(dump_folder);
 
-  vexa::core::RunOptions run;
+  vexa::engine::RunOptions run;
   run.headless = headless;
   run.max_ticks = max_ticks;
   run.fast = fast;
@@ -146,12 +146,12 @@ int main(int argc, char** argv) {
   run.seed = static_cast<std::uint32_t>(std::time(nullptr));
   if (!replay_file.empty()) {
     std::string error;
-    if (!vexa::core::load_replay(run, replay_file.c_str(), error)) {
+    if (!vexa::engine::load_replay(run, replay_file.c_str(), error)) {
       std::fprintf(stderr, "vexa: %s\n", error.c_str());
       return 2;
     }
   }
-  if (!record_file.empty() && !vexa::core::start_recording(run, record_file.c_str(), run.seed)) {
+  if (!record_file.empty() && !vexa::engine::start_recording(run, record_file.c_str(), run.seed)) {
     std::fprintf(stderr, "vexa: cannot write the record file '%s'\n", record_file.c_str());
     return 2;
   }
@@ -166,14 +166,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  int lock = vexa::core::acquire_instance_lock(".");
+  int lock = vexa::engine::acquire_instance_lock(".");
   if (lock < 0) return 0;  // another copy runs this game
 
   if (log_file.empty()) log_file = "vexa.log";
   if (!vexa::core::attach_log_file(log_file.c_str()))
     std::fprintf(stderr, "vexa: cannot write the log '%s'; running without a log\n", log_file.c_str());
 
-  vexa::core::Engine engine;
+  vexa::engine::Engine engine;
   engine.run = std::move(run);
   if (headless) {
     vexa::platform::HeadlessOptions options;
@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
   } else {
     engine.platform = vexa::platform::make_sdl2_platform();
   }
-  int code = vexa::core::run_engine(engine, command_line.c_str());
+  int code = vexa::engine::run_engine(engine, command_line.c_str());
   if (engine.run.record) std::fclose(engine.run.record);
-  vexa::core::release_instance_lock(lock);
+  vexa::engine::release_instance_lock(lock);
   return code;
 }

@@ -4,7 +4,7 @@
 #include "interaction/grab.h"
 #include "interaction/user_action.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 struct Engine;
 struct PlayerWiring;
@@ -16,4 +16,4 @@ interaction::PlayerState* player_state(Engine& engine);
 // The quit key's action: the end flag when the player is enabled, or the inventory closes.
 void player_escape(Engine& engine);
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

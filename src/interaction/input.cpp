@@ -1,10 +1,10 @@
 // Binding lists, the locked event queue, tools, the mouse and the window-event handler of the
 // input layer.
-#include "platform/input.h"
+#include "interaction/input.h"
 
 #include "core/log.h"
 
-namespace vexa::platform {
+namespace vexa::interaction {
 
 void input_init(InputState& in, int charset_option) {
   in.current_key = 0;
@@ -107,13 +107,13 @@ int take_key_code(InputState& in) {
 
 int peek_key_code(const InputState& in) { return in.key_code; }
 
-void install_input(InputState& in, Platform& platform) {
+void install_input(InputState& in, platform::Platform& platform) {
   platform.set_cursor_visible(true);
   in.keyboard_installed = true;
   core::log_printf(4, "keyboard handler installed\n");
 }
 
-void remove_input(InputState& in, Platform& platform) {
+void remove_input(InputState& in, platform::Platform& platform) {
   platform.set_cursor_visible(false);
   in.keyboard_installed = false;
   in.key_code = 0;
@@ -163,7 +163,7 @@ void read_mouse(InputState& in) {
   in.game_y = in.raw_y;
 }
 
-void set_mouse(InputState& in, Platform& platform, int x, int y, int dx, int dy) {
+void set_mouse(InputState& in, platform::Platform& platform, int x, int y, int dx, int dy) {
   platform.warp_mouse(x, y);
   core::log_printf(5, "set mouse x=%d, y=%d\n", x, y);
   in.game_x = x;
@@ -174,34 +174,34 @@ void set_mouse(InputState& in, Platform& platform, int x, int y, int dx, int dy)
 
 namespace {
 
-bool valid_button(int b) { return b >= 0 && b < kMouseButtons; }
+bool valid_button(int b) { return b >= 0 && b < platform::kMouseButtons; }
 
-void mouse_event(InputState& in, const Event& e, bool& running) {
+void mouse_event(InputState& in, const platform::Event& e, bool& running) {
   if (in.film_playing) return;
   running = true;  // the pointer is over the game picture
   in.raw_x = e.x;
   in.raw_y = e.y;
-  if (e.type != EventType::MouseUp || !valid_button(e.button)) return;
+  if (e.type != platform::EventType::MouseUp || !valid_button(e.button)) return;
   bool double_click = in.last_down_button == e.button && in.last_down_double;
   run_node(in, in.mouse_roots[double_click ? kRootLeftDouble + e.button : kRootLeftClick + e.button]);
 }
 
 }  // namespace
 
-void input_window_event(InputState& in, const Event& e, bool& running) {
+void input_window_event(InputState& in, const platform::Event& e, bool& running) {
   switch (e.type) {
-    case EventType::Quit:
+    case platform::EventType::Quit:
       break;
-    case EventType::Active:
+    case platform::EventType::Active:
       running = true;
       break;
-    case EventType::Inactive:
+    case platform::EventType::Inactive:
       running = false;
       break;
-    case EventType::MouseLeave:
+    case platform::EventType::MouseLeave:
       if (!in.film_playing) running = false;
       break;
-    case EventType::KeyDown:
+    case platform::EventType::KeyDown:
       if (in.film_playing) {
         in.film_skip = true;
         break;
@@ -209,17 +209,17 @@ void input_window_event(InputState& in, const Event& e, bool& running) {
       if (e.ctrl && e.scan_code == kScanF12 && in.hooks.toggle_fade) in.hooks.toggle_fade(in.hooks.user);
       translate_key(in, e.scan_code, e.character);
       break;
-    case EventType::MouseDown:
-    case EventType::MouseDoubleDown:
+    case platform::EventType::MouseDown:
+    case platform::EventType::MouseDoubleDown:
       in.last_down_button = e.button;
-      in.last_down_double = e.type == EventType::MouseDoubleDown;
+      in.last_down_double = e.type == platform::EventType::MouseDoubleDown;
       if (in.film_playing) in.film_skip = true;
       break;
-    case EventType::MouseMove:
-    case EventType::MouseUp:
+    case platform::EventType::MouseMove:
+    case platform::EventType::MouseUp:
       mouse_event(in, e, running);
       break;
   }
 }
 
-}  // namespace vexa::platform
+}  // namespace vexa::interaction

@@ -2,10 +2,10 @@
 // lock, so a crashed run leaves nothing stuck: the kernel drops it with the process.
 #pragma once
 
-namespace vexa::core {
+namespace vexa::engine {
 
 // Returns a lock descriptor (>= 0), or -1 when another run holds the game folder.
 int acquire_instance_lock(const char* game_folder);
 void release_instance_lock(int fd);
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

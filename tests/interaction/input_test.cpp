@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "core/log.h"
+#include "interaction/input.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/input.h"
 
-namespace vexa::platform {
+namespace vexa::interaction {
 namespace {
+
+using namespace vexa::platform;
 
 // A fresh input layer with the keyboard handler installed and a record of what ran.
 struct InputFixture : ::testing::Test {
@@ -459,4 +461,4 @@ TEST_F(EditorFixture, StartingTwiceStillRestoresTheOuterCallback) {
 }
 
 }  // namespace
-}  // namespace vexa::platform
+}  // namespace vexa::interaction

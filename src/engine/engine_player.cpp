@@ -1,16 +1,16 @@
 // Wires the player layer (cursor, user actions, mouse areas, grabs) into the engine: its links
 // to graphics and the pointer, the world's cursor hooks, its instructions and the frame tick's
 // waiting steps (end flag, mouse areas, hover, one event, cursor placement).
-#include "core/engine_player.h"
+#include "engine/engine_player.h"
 
 #include <cstring>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "core/log.h"
 #include "graphics/picture_load.h"
 #include "interaction/user_action_bindings.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 namespace {
 
@@ -30,7 +30,7 @@ struct EnginePictureLinks : interaction::PictureLinks {
   int resource_load(const char* file) override { return graphics::resource_load(e.graphics, file); }
   void resource_free(int number) override { graphics::resource_free(e.graphics, number); }
   void warp_pointer(int x, int y) override {
-    if (e.platform) platform::set_mouse(e.input, *e.platform, x, y, 0, 0);
+    if (e.platform) interaction::set_mouse(e.input, *e.platform, x, y, 0, 0);
   }
 };
 
@@ -38,11 +38,11 @@ struct EngineInputLink : interaction::InputLink {
   Engine& e;
   interaction::GrabState* grab = nullptr;
   explicit EngineInputLink(Engine& engine) : e(engine) {}
-  bool no_tool() override { return platform::no_tool(e.input); }
+  bool no_tool() override { return interaction::no_tool(e.input); }
   void tool_event(int type, int x, int y, int key) override {
-    platform::tool_event(e.input, platform::QueuedEvent{type, x, y, key});
+    interaction::tool_event(e.input, interaction::QueuedEvent{type, x, y, key});
   }
-  void start_text_input() override { platform::start_text_input(e.input); }
+  void start_text_input() override { interaction::start_text_input(e.input); }
   void grab_screen() override {
     if (e.platform) interaction::grab_screen_to_file(*grab, e.graphics, *e.platform);
   }
@@ -141,12 +141,12 @@ void wire_player(Engine& e) {
   s.update_mouse_areas = [&p](int x, int y) { interaction::player_mouse_step(p, x, y); };
   s.update_hovered = [&pw, &p](int, int) { pw.hovered = interaction::player_hover_step(p); };
   s.dispatch_event = [&e, &pw, &p] {
-    platform::QueuedEvent event;
-    if (!platform::take_event(e.input, event)) return;
-    log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
+    interaction::QueuedEvent event;
+    if (!interaction::take_event(e.input, event)) return;
+    core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
     interaction::dispatch_player_event(p, pw.hovered, event.type, event.x, event.y, event.key);
   };
   s.cursor_animation = [&p] { interaction::player_cursor_step(p); };
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

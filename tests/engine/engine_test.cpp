@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.h"
 #include "core/log.h"
+#include "engine/engine.h"
 #include "fake_platform.h"
 
 using namespace vexa::core;
+using namespace vexa::engine;
 using vexa::test::FakePlatform;
 
 namespace {

@@ -19,7 +19,7 @@
 #include "script/script.h"
 #include "world/animation.h"
 #include "world/world.h"
-#include "../world/fixture.h"
+#include "fixture.h"
 
 namespace vexa::world::test {
 

@@ -1,12 +1,12 @@
 // Entry, start-up and shutdown in their fixed order; every subsystem is initialised from here.
-#include "core/engine.h"
+#include "engine/engine.h"
 
 #include <cstring>
 #include <ctime>
 
 #include "core/log.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 int split_command_line(const char* command_line, CommandLine& out) {
   std::strncpy(out.text, command_line ? command_line : "", kCommandLineSize - 1);
@@ -44,51 +44,51 @@ void install_default_palette(std::uint8_t* pal) {
   }
 }
 
-const VideoModeInfo& video_mode(const Engine& e) {
+const core::VideoModeInfo& video_mode(const Engine& e) {
   int m = e.options.videomode;
-  return kVideoModes[m >= 0 && m < 9 ? m : 0];
+  return core::kVideoModes[m >= 0 && m < 9 ? m : 0];
 }
 
 namespace {
 void log_time(const char* label) {
   std::time_t now = std::time(nullptr);
-  log_printf(0, "%s: %s", label, std::ctime(&now));
+  core::log_printf(0, "%s: %s", label, std::ctime(&now));
 }
 }  // namespace
 
 int start_engine(Engine& e) {
   const bool wired = e.run.wire_subsystems;
-  free_keywords(e.keywords);
-  reset_key_slots(e.options);
-  register_engine_options(e.keywords, e.options);
-  register_input_keywords(e.keywords, e.options);
+  core::free_keywords(e.keywords);
+  core::reset_key_slots(e.options);
+  core::register_engine_options(e.keywords, e.options);
+  core::register_input_keywords(e.keywords, e.options);
   install_default_palette(e.palette);
-  read_configuration(e.keywords);
+  core::read_configuration(e.keywords);
   if (e.run.fast) e.options.normalize_speed = 0;
-  random_seed(e.random, e.run.seed);
+  core::random_seed(e.random, e.run.seed);
   if (e.script) e.script->random_seed = e.run.seed;
   log_time("start time");
 
-  const VideoModeInfo& mode = video_mode(e);
+  const core::VideoModeInfo& mode = video_mode(e);
   // Allocates the LoadArea and the BWWorkArea (it logs which one failed).
   if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, false, e.options)) return 0;
 
-  set_key(e.options.key_slots, 10, "O");
-  set_key(e.options.key_slots, 35, "ENTER");
-  commit_log();
+  core::set_key(e.options.key_slots, 10, "O");
+  core::set_key(e.options.key_slots, 35, "ENTER");
+  core::commit_log();
   if (wired) {
     install_engine_input(e);
     sound::play_test_sample(e.test_sample, *e.mixer, e.archives);  // sound is not up yet: nothing happens
     open_game_data(e);
   }
-  if (e.options.oldscr) log_printf(1, "Old-format scene files are not supported; starting from the data set.\n");
+  if (e.options.oldscr) core::log_printf(1, "Old-format scene files are not supported; starting from the data set.\n");
 
   const CommandLine& cl = e.command_line;
   const char* start = cl.argc < 2 ? "main" : cl.words[1];
   if (e.world)
     world::request_screen(*e.world, start, world::kEntryNormal);
   request_screen(e, start);
-  commit_log();
+  core::commit_log();
   if (e.script) script::free_all_processes(*e.script);
   e.tick.write_patch_on_leave = 0;
   if (e.world) e.world->write_patch_on_leave = 0;
@@ -97,7 +97,7 @@ int start_engine(Engine& e) {
 }
 
 int create_main_window(Engine& e) {
-  const VideoModeInfo& mode = video_mode(e);
+  const core::VideoModeInfo& mode = video_mode(e);
   platform::DisplayConfig config;
   config.width = mode.width;
   config.height = mode.height;
@@ -112,7 +112,7 @@ int create_main_window(Engine& e) {
 
 void after_window_setup(Engine& e) {
   if (e.run.wire_subsystems) start_display_parts(e);
-  const VideoModeInfo& mode = video_mode(e);
+  const core::VideoModeInfo& mode = video_mode(e);
   e.platform->warp_mouse(mode.width / 2, mode.height / 2);
 }
 
@@ -120,39 +120,39 @@ void shutdown_engine(Engine& e, const char* final_text) {
   if (e.run.wire_subsystems) {
     close_subsystems(e);
   } else {
-    log_printf(4, "mouse handler removed\n");
-    log_printf(4, "keyboard handler removed\n");
+    core::log_printf(4, "mouse handler removed\n");
+    core::log_printf(4, "keyboard handler removed\n");
   }
-  free_keywords(e.keywords);
+  core::free_keywords(e.keywords);
   log_time("stop time");
-  memory_report("before end");
-  log_printf(2, "%s", final_text);
-  detach_log();
+  core::memory_report("before end");
+  core::log_printf(2, "%s", final_text);
+  core::detach_log();
 }
 
 int run_engine(Engine& e, const char* command_line) {
   // The exit report's box, also for a fatal error before the window exists.
-  if (!log_state().message_box)
-    log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
-  clear_message_ring();
-  log_printf(0, "\n\nVEXA version %s ( made %s %s )  started\ndemo\n", kVersion, __DATE__, __TIME__);
-  memory_report("after start");
-  log_printf(0, "%s\n", command_line);
+  if (!core::log_state().message_box)
+    core::log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
+  core::clear_message_ring();
+  core::log_printf(0, "\n\nVEXA version %s ( made %s %s )  started\ndemo\n", kVersion, __DATE__, __TIME__);
+  core::memory_report("after start");
+  core::log_printf(0, "%s\n", command_line);
   split_command_line(command_line, e.command_line);
   if (e.run.wire_subsystems) wire_subsystems(e);
   if (!start_engine(e)) {
-    report_exit(true);
+    core::report_exit(true);
     return 0;
   }
   if (!create_main_window(e)) {
-    detach_log();
-    report_exit(true);
+    core::detach_log();
+    core::report_exit(true);
     return 0;
   }
   after_window_setup(e);
   char fpu[1001];
-  fpu_report(fpu, sizeof fpu);
-  log_printf(2, "%s", fpu);
+  core::fpu_report(fpu, sizeof fpu);
+  core::log_printf(2, "%s", fpu);
 
   // The message loop: waiting messages first, otherwise one idle step.
   while (!e.tick.quit_requested) {
@@ -162,14 +162,14 @@ int run_engine(Engine& e, const char* command_line) {
     if (e.run.max_ticks >= 0 && e.tick.ticks >= e.run.max_ticks) break;
   }
 
-  log_printf(0, "counter=%lld, freq=%lld\n", static_cast<long long>(performance_counter(e)),
+  core::log_printf(0, "counter=%lld, freq=%lld\n", static_cast<long long>(performance_counter(e)),
              static_cast<long long>(performance_frequency(e)));
   shutdown_engine(e, "VEXA normal shutdown\n");
   e.platform->close_window();
   if (e.run.wire_subsystems) close_sound(e);
-  report_exit(true);
-  log_state().message_box = nullptr;  // it refers to this engine's platform
+  core::report_exit(true);
+  core::log_state().message_box = nullptr;  // it refers to this engine's platform
   return 0;
 }
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

@@ -12,11 +12,11 @@
 #include "core/config.h"
 #include "core/options.h"
 #include "core/random.h"
-#include "core/engine_player.h"
+#include "engine/engine_player.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
+#include "interaction/input.h"
 #include "platform/cd_audio.h"
-#include "platform/input.h"
 #include "platform/platform.h"
 #include "script/script.h"
 #include "sound/sound.h"
@@ -25,7 +25,7 @@
 #include "world/animation.h"
 #include "world/world.h"
 
-namespace vexa::core {
+namespace vexa::engine {
 
 constexpr int kMaxWords = 10;
 constexpr int kCommandLineSize = 1024;
@@ -112,15 +112,15 @@ struct RunOptions {
 // The whole engine. Every subsystem's whole-run state lives here; the world and the script
 // machine also hold the state of one game and of the current screen.
 struct Engine {
-  Options options;
-  KeywordList keywords;
+  core::Options options;
+  core::KeywordList keywords;
   CommandLine command_line;
   TickState tick;
   TickSteps steps;
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
   std::uint8_t palette[256 * 3] = {};
-  Random random;  // the engine's one random generator
+  core::Random random;  // the engine's one random generator
   bool end_flag = false;  // the player asked to quit
 
   storage::Archives archives;
@@ -131,8 +131,8 @@ struct Engine {
   std::unique_ptr<world::WorldState> world;
   std::unique_ptr<world::AnimationState> animation;
   std::unique_ptr<sound::Mixer> mixer;
-  platform::InputState input;
-  platform::StartupBindings bindings;
+  interaction::InputState input;
+  interaction::StartupBindings bindings;
   platform::CdAudio cd;
   std::unique_ptr<sound::CdMusic> cd_music;
   sound::TestSample test_sample;
@@ -166,7 +166,7 @@ void close_sound(Engine& engine);
 
 int split_command_line(const char* command_line, CommandLine& out);
 void install_default_palette(std::uint8_t* palette);
-const VideoModeInfo& video_mode(const Engine& engine);
+const core::VideoModeInfo& video_mode(const Engine& engine);
 
 int start_engine(Engine& engine);
 int create_main_window(Engine& engine);
@@ -188,4 +188,4 @@ std::uint64_t milliseconds(Engine& engine);
 std::uint32_t system_ticks(Engine& engine);
 void sleep_ms(Engine& engine, int ms);
 
-}  // namespace vexa::core
+}  // namespace vexa::engine

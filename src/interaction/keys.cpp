@@ -1,8 +1,8 @@
 // Key translation: scan codes and typed characters become the key code, with the caron and
 // acute dead keys composed and the character moved into the game's text encoding.
-#include "platform/input.h"
+#include "interaction/input.h"
 
-namespace vexa::platform {
+namespace vexa::interaction {
 
 namespace {
 
@@ -80,4 +80,4 @@ void translate_key(InputState& in, int scan_code, int character) {
   if (!(s & 0x80)) run_node(in, in.keyboard_root);
 }
 
-}  // namespace vexa::platform
+}  // namespace vexa::interaction
