@@ -48,47 +48,6 @@ struct EngineInputLink : interaction::InputLink {
   }
 };
 
-void request_player_screen(interaction::PlayerState& player, const char* name, bool fresh) {
-  world::request_screen(*player.world, name, fresh ? world::kEntryFresh : world::kEntryNormal);
-}
-
-void wire_world_hooks(Engine& e, interaction::PlayerState& p) {
-  world::WorldHooks& h = e.world->hooks;
-  interaction::CursorState& c = p.cursor;
-  world::WorldState& w = *e.world;
-  h.is_current_cursor = [&c](const world::GameObject& o) {
-    return c.held == &o || (c.shown_picture && c.shown_picture == o.cursor_picture) ||
-           (c.shown_animation && c.shown_animation == o.cursor_animation);
-  };
-  h.restore_default_cursor = [&c, &w] { interaction::show_default_cursor(c, w.screen); };
-  h.free_object_cursor = [&c, &w](world::GameObject& o) { interaction::free_object_cursor(c, w.screen, o); };
-  h.move_mouse_world = [&c](int dx, int dy) { interaction::move_cursor_world(c, dx, dy); };
-  h.redraw_cursor = [&c, &w] { interaction::place_cursor(c, w.screen, 1); };
-  h.mouse_hidden = [&c] { return interaction::cursor_hidden(c); };
-  h.default_cursor_name = [&c] { return interaction::default_cursor_name(c); };
-  h.set_default_cursor = [&c, &w](const char* name) { interaction::set_default_cursor(c, w.screen, name); };
-  h.show_default_cursor = [&c, &w] { interaction::show_default_cursor(c, w.screen); };
-  h.cursor_is_default = [&c] { return interaction::cursor_is_default_kind(c); };
-  h.held_object = [&c] { return interaction::held_object(c); };
-  h.set_object_cursor = [&c](world::Screen& screen, world::GameObject& o, const char* name) {
-    interaction::set_object_cursor(c, &screen, &o, name);
-  };
-  h.close_mouse_areas = [&p, &w] { interaction::close_mouse_areas(p.areas, w); };
-  auto freeing = h.screen_freeing;
-  h.screen_freeing = [&c, freeing](world::Screen& screen) {
-    if (freeing) freeing(screen);
-    interaction::cursor_screen_freed(c);
-  };
-  h.raise_end_flag = [&p] { p.end_flag = true; };
-  auto other = h.other_request;
-  h.other_request = [&p, other](int code, const script::Request& request, script::Process& process) {
-    if (!interaction::carry_out_player_request(p, code, request) && other) other(code, request, process);
-  };
-  script::ScriptHooks& sh = e.script->hooks;
-  sh.hide_cursor = [&c, &w] { interaction::hide_cursor(c, w.screen); };
-  sh.show_cursor = [&c, &w] { interaction::show_cursor(c, w.screen, true); };
-}
-
 }  // namespace
 
 struct PlayerWiring {
@@ -126,8 +85,7 @@ void wire_player(Engine& e) {
   interaction::set_button_letter(p.buttons.middle_click, p.buttons.middle_double, e.options.center_button);
   interaction::set_move_letter(p.buttons.move_action, e.options.move_action);
   interaction::register_bindings(pw.bindings, p, e.input, e.options.key_slots);
-  p.request_screen = request_player_screen;
-  wire_world_hooks(e, p);
+  interaction::connect_player(p);
   interaction::register_player_ops(p);
 
   TickSteps& s = e.steps;

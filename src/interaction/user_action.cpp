@@ -252,8 +252,7 @@ int check_end_flag(PlayerState& p) {
       return 0;
     }
     if (script::record_is_screen(*p.script, escape)) {
-      if (p.request_screen) p.request_screen(p, escape, true);
-      else world::request_screen(*p.world, escape, world::kEntryFresh);
+      world::request_screen(*p.world, escape, world::kEntryFresh);
     } else if (screen) {
       world::add_object(*p.world, escape, *screen, 1, 1);
     }
@@ -292,6 +291,8 @@ void dispatch_player_event(PlayerState& p, world::GameObject* hovered, int type,
     case kEventUse: {
       bool taken = type == kEventInfo ? ua_info(p, hovered, x, y) : ua_use(p, hovered, x, y);
       if (taken) break;
+      // A held object is thrown or used on nothing first: the walk would only drop the click.
+      if (p.cursor.held && ua_held(p, x, y)) break;
       if (p.buttons.move_action == type) ua_move(p, hovered, x, y);
       else ua_held(p, x, y);
       break;
@@ -300,8 +301,7 @@ void dispatch_player_event(PlayerState& p, world::GameObject* hovered, int type,
     case kEventSaveMenu: {
       const char* name = script::get_engine_string(*p.script, type == kEventLoadMenu ? "load_scr" : "save_scr");
       if (name && name[0] && script::player_enabled(*p.script) && !p.text->dialog_shown()) {
-        if (p.request_screen) p.request_screen(p, name, true);
-        else world::request_screen(*p.world, name, world::kEntryFresh);
+        world::request_screen(*p.world, name, world::kEntryFresh);
       }
       break;
     }

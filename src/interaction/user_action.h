@@ -88,14 +88,13 @@ struct PlayerState {
   CharacterLink neutral_character;
   TextLink neutral_text;
   InputLink neutral_input;
-  // Asks the main loop for a screen (fresh entry for menus).
-  void (*request_screen)(PlayerState& player, const char* name, bool fresh) = nullptr;
-  void* owner = nullptr;  // the engine that wired this state
 };
 
 void init_player(PlayerState& player, world::WorldState& world, world::AnimationState& animation,
                  PictureLinks* cursor_links);
 void free_player(PlayerState& player);
+// Fills the world's and the script machine's hooks that the player layer serves.
+void connect_player(PlayerState& player);
 
 bool may_act(PlayerState& player);
 
