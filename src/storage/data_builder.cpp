@@ -129,6 +129,13 @@ bool read_manifest(const std::string& manifest_path, const BuildCallbacks& callb
       record.bytes.assign(source.begin(), source.end());
       record.bytes.push_back(0);
     } else {
+      if (record.kind == RecordKind::object && ends_with(source, ".vs")) {
+        if (!callbacks.compile) return fail("script sources cannot be compiled: this tool was built without the compiler");
+        std::string why;
+        if (!callbacks.compile(path, name, record.bytes, why)) return fail(why.empty() ? source + ": compilation failed" : why);
+        records.push_back(std::move(record));
+        continue;
+      }
       std::vector<std::uint8_t> bytes;
       if (!read_file(path, bytes)) return fail("cannot read source '" + path + "'");
       bool convert = (record.kind == RecordKind::object && ends_with(source, ".vasm")) ||

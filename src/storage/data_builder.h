@@ -4,7 +4,8 @@
 //
 // Manifest format, one record per line (blank lines and lines starting with '#' are skipped;
 // fields are separated by spaces or tabs; source paths are relative to the manifest's folder):
-//   object   NAME  FILE     object record: FILE ending in ".vasm" is assembled, any other
+//   object   NAME  FILE     object record: FILE ending in ".vasm" is assembled, FILE ending in
+//                           ".vs" is compiled and its screen or object NAME taken, any other
 //                           file holds the compiled record as it is stored
 //   text     NAME  FILE     text record: the file's bytes
 //   textline NAME  TEXT...  text record: the rest of the line (escapes \n, \t and \\)
@@ -27,6 +28,11 @@ struct BuildCallbacks {
   std::function<bool(const std::string& text, const std::string& file_name, std::vector<std::uint8_t>& record,
                      std::string& error)>
       assemble;
+  // Script-language source file (its path) -> the record of its screen or object `name`.
+  // Empty: such sources are refused.
+  std::function<bool(const std::string& path, const std::string& name, std::vector<std::uint8_t>& record,
+                     std::string& error)>
+      compile;
   // Region text -> region record stored under `record_name`. Empty: region texts are refused.
   std::function<bool(const std::string& text, const std::string& record_name, std::vector<std::uint8_t>& record,
                      std::string& error)>

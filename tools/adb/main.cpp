@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "tool_support.h"
 #ifdef VEXA_HAVE_ASSEMBLER
 #include "script/assembler.h"
+#ifdef VEXA_HAVE_COMPILER
+#include "script/compiler.h"
+#endif
 #endif
 #ifdef VEXA_HAVE_REGION_TEXT
 #include "world/region.h"
@@ -32,7 +37,8 @@ const char* kHelp =
     "\n"
     "Manifest: one record per line, KIND NAME SOURCE; '#' starts a comment line; source paths are\n"
     "relative to the manifest.\n"
-    "  object   NAME FILE   FILE.vasm is assembled; any other file is a compiled object record\n"
+    "  object   NAME FILE   FILE.vasm is assembled, FILE.vs compiled (its screen or object NAME);\n"
+    "                       any other file is a compiled object record\n"
     "  text     NAME FILE   the file's bytes are the text\n"
     "  textline NAME TEXT   the rest of the line is the text (\\n, \\t and \\\\ escapes)\n"
     "  fname    NAME FILE   the file name FILE (at most 31 characters) is stored\n"
@@ -133,6 +139,31 @@ int cmd_build(const std::vector<std::string>& args) {
 #ifdef VEXA_HAVE_ASSEMBLER
   callbacks.assemble = [](const std::string& text, const std::string& file_name, std::vector<std::uint8_t>& record,
                           std::string& error) { return vexa::script::assemble_source(text, file_name, record, error); };
+#endif
+#ifdef VEXA_HAVE_COMPILER
+  // Each source is compiled once however many of its objects the manifest names.
+  std::map<std::string, vexa::script::CompileResult> compiled;
+  callbacks.compile = [&compiled](const std::string& path, const std::string& name, std::vector<std::uint8_t>& record,
+                                  std::string& error) {
+    auto it = compiled.find(path);
+    if (it == compiled.end()) {
+      vexa::script::FileSourceReader reader;
+      it = compiled.emplace(path, vexa::script::CompileResult{}).first;
+      vexa::script::compile_script_file(path, reader, it->second);
+      for (const std::string& m : it->second.messages) std::fprintf(stderr, "%s\n", m.c_str());
+    }
+    if (it->second.errors) {
+      error = path + ": " + std::to_string(it->second.errors) + " error(s)";
+      return false;
+    }
+    for (const vexa::script::CompiledObject& o : it->second.objects)
+      if (strcasecmp(o.name.c_str(), name.c_str()) == 0) {
+        record = o.record;
+        return true;
+      }
+    error = path + ": no screen or object named '" + name + "'";
+    return false;
+  };
 #endif
 #ifdef VEXA_HAVE_REGION_TEXT
   callbacks.region = [](const std::string& text, const std::string& name, std::vector<std::uint8_t>& record,
