@@ -126,10 +126,6 @@ class PlayerTest : public world::test::AnimTest {
     up.type = platform::EventType::MouseUp;
     input_window_event(input_, up, running);
   }
-  void key(int code) {
-    input_.current_key = code;
-    run_list(input_, input_.keyboard_root);
-  }
   // Frames until the handlers started by the last dispatch have run.
   void settle(int mx = 600, int my = 460) { frame(mx, my); frame(mx, my); }
 
