@@ -243,6 +243,7 @@ void register_player_keywords(KeywordList& list, Options& o) {
     add_keyword(list, keys[i], [&o, i](const char* value) { return set_key(o.key_slots, 2 + i, value); });
   add_keyword(list, "grab_fallback", int_option(o.grab_fallback));
   add_keyword(list, "controller", int_option(o.controller));
+  add_keyword(list, "confine_pointer", int_option(o.confine_pointer));
 }
 
 int key_code(const char* name) {

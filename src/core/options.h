@@ -45,6 +45,7 @@ struct Options {
   char left_button = 'I', right_button = 'U', center_button = 'M', move_action = 'I';
   int grab_fallback = 1;   // 1: grabs go to the user's pictures folder when the game folder is read-only
   int controller = 0;      // 1: a game controller moves the pointer and clicks
+  int confine_pointer = 0; // 1: the pointer stays on the picture of a scaled window
   char group_paths[kMaxGroupPaths][kGroupPathSize] = {};
   int group_path_count = 0;
   int key_slots[kKeySlots] = {};
