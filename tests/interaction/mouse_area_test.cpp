@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "graphics/graphics_state.h"
 #include "interaction/grab.h"
+#include "platform/headless/headless_platform.h"
 #include "player_fixture.h"
 
 namespace vexa::interaction::test {
@@ -144,6 +146,71 @@ TEST(Grab, NumbersSkipExistingFilesAndOnlyGrow) {
   grab.counter = kMaxGrabNumber + 1;
   EXPECT_FALSE(next_grab_name(grab, prefix, "PCX", path));
   fs::remove_all(folder);
+}
+
+// 8-bit modes write the shown indexed frame as numbered PCX files with the palette.
+TEST(Grab, EightBitModesWritePcxFilesWithThePalette) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("vexa_grab8_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::path before = fs::current_path();
+  fs::current_path(folder);
+  platform::HeadlessPlatform display;
+  platform::DisplayConfig config;
+  config.width = 640;
+  config.height = 480;
+  config.depth = 8;
+  ASSERT_TRUE(display.open_window("grab", config));
+  platform::Surface s = display.lock_work_area();
+  s.pixels[0] = 200;  // 192 and above are written as a run of one
+  s.pixels[1] = 5;
+  display.unlock_work_area();
+  graphics::GraphicsState gs;
+  ASSERT_TRUE(graphics::set_display_mode(gs, 640, 480, 8, false, core::Options{}));
+  gs.palette[3] = 77;
+  GrabState grab;
+  EXPECT_TRUE(grab_screen_to_file(grab, gs, display));
+  EXPECT_TRUE(grab_screen_to_file(grab, gs, display));
+  fs::current_path(before);
+  std::ifstream in(folder / "grab0000.PCX", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 128u + 769u);
+  EXPECT_EQ(bytes[0], 10);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8, 639);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[128]), 193);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[129]), 200);
+  EXPECT_EQ(bytes[130], 5);
+  EXPECT_EQ(bytes[bytes.size() - 769], 12);
+  EXPECT_EQ(bytes[bytes.size() - 768 + 3], 77);
+  EXPECT_TRUE(fs::exists(folder / "grab0001.PCX"));
+  EXPECT_FALSE(fs::exists(folder / "grab0000.BMP"));
+  fs::remove_all(folder);
+}
+
+// A game folder that cannot be written sends the grabs to the pictures folder, when allowed.
+TEST(Grab, ReadOnlyGameFolderFallsBackToThePicturesFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("vexa_grabro_" + std::to_string(::getpid()));
+  fs::create_directories(root / "game");
+  fs::create_directories(root / "pictures");
+  fs::permissions(root / "game", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::path before = fs::current_path();
+  fs::current_path(root / "game");
+  const char* old = std::getenv("XDG_PICTURES_DIR");
+  std::string saved = old ? old : "";
+  ::setenv("XDG_PICTURES_DIR", (root / "pictures").c_str(), 1);
+  GrabState grab;
+  std::string folder;
+  EXPECT_TRUE(grab_folder(grab, folder));
+  EXPECT_EQ(folder, (root / "pictures").string() + "/");
+  grab.use_pictures_folder = false;
+  EXPECT_FALSE(grab_folder(grab, folder));
+  if (old) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+  else ::unsetenv("XDG_PICTURES_DIR");
+  fs::current_path(before);
+  fs::permissions(root / "game", fs::perms::owner_all);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -170,6 +170,63 @@ TEST_F(UserActionTest, CanActIsFalseWhileLockedOrHolding) {
   EXPECT_EQ(var("can"), 0);
 }
 
+// A new action interrupts the walk of the previous one, unless the character cannot stop.
+TEST_F(UserActionTest, NewActionStopsThePreviousWalkUnlessTheCharacterCannotStop) {
+  struct Walker : TestCharacter {
+    script::Process* waiting = nullptr;
+    bool can_stop = true;
+    script::Process* waiting_process() override { return waiting; }
+    void set_waiting_process(script::Process* p) override { waiting = p; }
+    bool halt() override { return can_stop; }
+  };
+  for (bool can_stop : {true, false}) {
+    SCOPED_TRACE(can_stop ? "stoppable" : "unstoppable leave");
+    Walker walker;
+    walker.can_stop = can_stop;
+    player_.character = &walker;
+    world::GameObject* door = object("door");
+    int first = script::start_action(*script_, door->script, door->script.use, 'U');
+    ASSERT_GE(first, 0);
+    walker.waiting = &script_->processes[first];
+    click(0, 320, 120);  // info on the lamp
+    frame(320, 120);
+    if (can_stop) {
+      EXPECT_EQ(script_->processes[first].state, script::PS_FREE);
+      EXPECT_EQ(walker.waiting, nullptr);
+    } else {
+      EXPECT_EQ(walker.waiting, &script_->processes[first]);  // the old walk goes on
+      EXPECT_EQ(log_count("Skipping next user action (unstoppable leave).\n"), 1);
+      EXPECT_EQ(script::find_running(*script_, &object("lamp")->script, object("lamp")->script.info), nullptr);
+    }
+    settle(320, 120);
+    script::free_process(*script_, script_->processes[first]);
+    player_.character = &character_;
+  }
+  EXPECT_EQ(n("lamp_info"), 1);  // only the stoppable case ran the new handler
+}
+
+TEST_F(UserActionTest, ResourceInstructionsResolveTheNameFirst) {
+  struct Resources : TestPictures {
+    std::vector<std::string> loaded;
+    std::vector<int> freed;
+    int resource_load(const char* file) override {
+      loaded.push_back(file);
+      return 7;
+    }
+    void resource_free(int n) override { freed.push_back(n); }
+  } resources;
+  player_.cursor.links = &resources;
+  add_record("loader", "push \"hand\"\nOP_LOAD_RESOURCE\nset \"r\"\npush \"nothing\"\nOP_LOAD_RESOURCE\nset \"bad\"\n"
+                       "get \"r\"\nOP_FREE_RESOURCE\nend\n");
+  world::add_object(*world_, "loader", screen(), 1, 1);
+  EXPECT_EQ(var("r"), 7);
+  EXPECT_EQ(var("bad"), -1);
+  EXPECT_EQ(resources.loaded, std::vector<std::string>{"hand.bmp"});
+  EXPECT_EQ(resources.freed, std::vector<int>{7});
+  EXPECT_EQ(log_count("Cannot find picture name nothing in loadresource.\n"), 1);
+  player_.cursor.links = &pictures_;
+}
+
 // Escape on normal and fresh screens for each "escape_scr" value.
 TEST_F(UserActionTest, EscapeEndsTheGameGoesToAMenuOrDoesNothing) {
   add_record("menu", ".class screen\nend\n");
