@@ -34,6 +34,7 @@ function(vexa_tool name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(vexa-${name} ${A_SOURCES})
   target_link_libraries(vexa-${name} PRIVATE ${A_LIBS})
+  install(TARGETS vexa-${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # vexa_test(NAME LIBS ...): GoogleTest binary test_NAME from the folder's .cpp files, registered with CTest.

@@ -11,9 +11,7 @@ declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
 # Known upward includes that are still being taken apart: "file layer" per line.
-allowed=(
-  "graphics/compositor.cpp world"
-)
+allowed=()
 
 failed=0
 while IFS= read -r -d '' file; do

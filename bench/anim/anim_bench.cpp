@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "world/animation.h"
 #include "world/world.h"
+#include "world/screen_draw.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ struct Bench {
     }
   }
   void frame() {
-    graphics::draw_screen(compositor, gs, *display, *world);
-    graphics::present_frame(compositor, *display, *world);
+    world::compose_screen(*world, compositor, gs, *display);
+    world::present_screen(*world, compositor, *display);
   }
 };
 

@@ -1,8 +1,11 @@
 // Composing frames: a whole frame of a background and 40 sprites against memcpy of the frame's
 // bytes (the floor), and a tick in which one 64 x 128 sprite moves against a whole redraw of the
-// same scene. Each pair runs in the same process; compare the ratio, not the times.
+// same scene, also over darkened boxes and shades. Each pair runs in the same process; compare
+// the ratio, not the times.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "world/screen.h"
 #include "world/world.h"
+#include "world/screen_draw.h"
 
 using namespace vexa;
 
@@ -60,9 +64,20 @@ struct Scene {
     frame();  // the first frame is whole in every mode
   }
   ~Scene() { world::free_screen(*world, world->screen); }
+  // Darkened boxes and checkerboard shades over the sprites, which the moving sprite crosses.
+  void add_effects() {
+    for (int i = 0; i < 12; ++i) {
+      world::PictureDesc box;
+      box.kind = i % 2 ? 10 : 2;
+      box.x = (i * 83) % (world->view_w - 160), box.y = (i * 59) % (world->view_h - 120);
+      box.width = 160, box.height = 120, box.depth = i % 2 ? 40 : 0;
+      world::add_sprite(*world, *world->screen, box, 10 + i % 3, nullptr, "effect");
+    }
+    frame();
+  }
   void frame() {
-    graphics::draw_screen(compositor, gs, display, *world);
-    graphics::present_frame(compositor, display, *world);
+    world::compose_screen(*world, compositor, gs, display);
+    world::present_screen(*world, compositor, display);
   }
   void move(int step) {
     world::Screen& screen = *world->screen;
@@ -99,10 +114,33 @@ void moving_sprite(benchmark::State& state, bool dirty) {
 void moving_sprite_dirty(benchmark::State& state) { moving_sprite(state, true); }
 void moving_sprite_whole(benchmark::State& state) { moving_sprite(state, false); }
 
+// The same over darkened boxes and shades; the counter is the dirty frame's time over the
+// whole frame's, both measured in this run.
+void moving_sprite_over_effects(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1)), d = static_cast<int>(state.range(2));
+  Scene dirty(w, h, d, true), whole(w, h, d, false);
+  dirty.add_effects();
+  whole.add_effects();
+  std::chrono::steady_clock::duration in_dirty{}, in_whole{};
+  int step = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    dirty.move(step);
+    dirty.frame();
+    auto t1 = std::chrono::steady_clock::now();
+    whole.move(step++);
+    whole.frame();
+    in_dirty += t1 - t0;
+    in_whole += std::chrono::steady_clock::now() - t1;
+  }
+  state.counters["dirty_over_whole"] = static_cast<double>(in_dirty.count()) / static_cast<double>(std::max<long long>(1, in_whole.count()));
+}
+
 #define MODES ->Args({1024, 768, 32})->Args({640, 480, 16})->Unit(benchmark::kMicrosecond)
 BENCHMARK(memcpy_frame) MODES;
 BENCHMARK(full_frame) MODES;
 BENCHMARK(moving_sprite_whole) MODES;
 BENCHMARK(moving_sprite_dirty) MODES;
+BENCHMARK(moving_sprite_over_effects) MODES;
 
 }  // namespace

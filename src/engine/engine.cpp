@@ -8,6 +8,8 @@
 
 namespace vexa::engine {
 
+const char kBuildDate[] = __DATE__ " " __TIME__;
+
 int split_command_line(const char* command_line, CommandLine& out) {
   std::strncpy(out.text, command_line ? command_line : "", kCommandLineSize - 1);
   out.text[kCommandLineSize - 1] = '\0';
@@ -137,7 +139,8 @@ int run_engine(Engine& e, const char* command_line) {
   if (!core::log_state().message_box)
     core::log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
   core::clear_message_ring();
-  core::log_printf(0, "\n\nVEXA version %s ( made %s %s )  started\ndemo\n", kVersion, __DATE__, __TIME__);
+  core::log_printf(0, "%s", kStartBanner);
+  core::log_printf(0, "build: %s\n", kBuildDate);
   core::memory_report("after start");
   core::log_printf(0, "%s\n", command_line);
   split_command_line(command_line, e.command_line);

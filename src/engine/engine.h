@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "engine/save.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "engine/engine_player.h"
@@ -32,6 +33,9 @@ constexpr int kCommandLineSize = 1024;
 constexpr int kTicksPerSecond = 25;
 constexpr int kScreenNameSize = 32;
 constexpr const char* kVersion = "2.295";
+// The start banner is the game's own text; the date this player was built is logged after it.
+constexpr const char* kStartBanner = "\n\nVEXA version 2.295 ( made Sep 11 2003 11:55:41 )  started\ndemo\n";
+extern const char kBuildDate[];
 
 // The split command line: the leading w and up to nine words (the text is cut in place).
 struct CommandLine {
@@ -140,6 +144,7 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  SaveState saves;
   std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
 };
 
@@ -156,8 +161,13 @@ void dump_frame(Engine& engine);
 void wire_subsystems(Engine& engine);
 // Opens the group archives and the data set and creates the world (start-up).
 void open_game_data(Engine& engine);
+// Creates the world over the data set, wires it and registers every world instruction.
+void create_world(Engine& engine);
 // Starts what needs the display: pixel format, sound, resources, sound groups.
 void start_display_parts(Engine& engine);
+// Saved games: the save instructions (with the world), then their folder and the slot names.
+void wire_saves(Engine& engine);
+void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.

@@ -10,6 +10,7 @@
 #include "script/database_io.h"
 #include "script/engine_vars.h"
 #include "world/world_data.h"
+#include "world/screen_draw.h"
 
 namespace vexa::engine {
 
@@ -183,10 +184,10 @@ void wire_subsystems(Engine& e) {
     if (e.options.debug)
       world::draw_debug_overlay(*e.world, *e.world->screen, e.tick.mouse_x, e.tick.mouse_y,
                                 static_cast<unsigned long>(e.tick.ticks));
-    graphics::draw_screen(e.compositor, e.graphics, *e.platform, *e.world);
+    world::compose_screen(*e.world, e.compositor, e.graphics, *e.platform);
   };
   s.present = [&e] {
-    if (e.world) graphics::present_frame(e.compositor, *e.platform, *e.world);
+    if (e.world) world::present_screen(*e.world, e.compositor, *e.platform);
   };
   s.music_volume = [&e] { return script::get_engine_int(*e.script, "music_volume"); };
   s.fade_in_progress = [&e] { return script::curtain_running(*e.script); };
@@ -204,6 +205,11 @@ void open_game_data(Engine& e) {
   storage::archives_init(e.archives, e.options);
   storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
   script::use_objects_database(*e.script, *e.data.objects);
+  create_world(e);
+  open_saves(e);
+}
+
+void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();
@@ -219,6 +225,7 @@ void open_game_data(Engine& e) {
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
   world::install_world(*e.world);
+  wire_saves(e);
   wire_player(e);
 }
 
@@ -255,6 +262,7 @@ void start_display_parts(Engine& e) {
 
 void close_subsystems(Engine& e) {
   platform::cd_stop(e.cd);
+  write_slot_names(e.saves);
   if (e.animation) {
     world::free_sound_groups(*e.animation);
     world::stop_music(*e.animation);

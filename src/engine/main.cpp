@@ -22,7 +22,7 @@ const char* const kUsage =
     "the first word names the start screen (default \"main\").\n"
     "\n"
     "Options:\n"
-    "  --data DIR     the game folder (default: the current folder, or the bundled demo)\n"
+    "  --data DIR     the game folder (default: the current folder, or the bundled or installed demo)\n"
     "  --headless     no window, no audio device, no message box\n"
     "  --ticks N      quit cleanly after N frame ticks\n"
     "  --log FILE     write the log to FILE ('-' for standard error; default vexa.log)\n"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (a == "--version") {
-      std::printf("VEXA version %s\n", vexa::engine::kVersion);
+      std::printf("VEXA version %s (built %s)\n", vexa::engine::kVersion, vexa::engine::kBuildDate);
       return 0;
     } else if (a == "--headless") {
       headless = true;
@@ -156,10 +156,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Without --data, a folder without data.adb plays the demo game built beside the binary.
+  // Without --data, a folder without data.adb plays the demo game: the one built beside the
+  // binary, or the one installed with it (PREFIX/bin/vexa and PREFIX/share/vexa/demo).
   if (data_dir.empty() && !exists("data.adb")) {
-    std::string demo = exe_folder() + "/demo";
-    if (exists(demo + "/data.adb")) data_dir = demo;
+    for (const std::string& demo : {exe_folder() + "/demo", exe_folder() + "/../share/vexa/demo"})
+      if (exists(demo + "/data.adb")) {
+        data_dir = demo;
+        break;
+      }
   }
   if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
     std::fprintf(stderr, "vexa: cannot enter the game folder '%s'\n", data_dir.c_str());

@@ -1,4 +1,4 @@
-// Frame composition over the dirty rectangles of the current screen, torus scrolling, and the
+// Frame composition over the dirty rectangles of a screen's scene, torus scrolling, and the
 // presentation of the composed rectangles.
 #include "graphics/compositor.h"
 
@@ -10,9 +10,7 @@
 #include "graphics/blit.h"
 #include "graphics/bw_overlay.h"
 #include "graphics/graphics_state.h"
-#include "world/animation.h"
-#include "world/screen.h"
-#include "world/world.h"
+#include "graphics/scene.h"
 
 namespace vexa::graphics {
 
@@ -61,31 +59,77 @@ void fill_black(const Frame& f, const Target& t) {
 
 int effective_level(int d, int item_level) { return d + (100 - d) * item_level / 100; }
 
-int source_pitch_pixels(const world::PictureDesc& p) {
+}  // namespace
+
+int darkness_level(int gamma, int fade_density) {
+  return effective_level(std::clamp(gamma, kMinDarknessLevel, kMaxDarknessLevel),
+                         std::clamp(fade_density, kMinDarknessLevel, kMaxDarknessLevel));
+}
+
+namespace {
+
+// The dirty area inside `inside` as disjoint view rectangles: bands of rows, each with the
+// merged spans of the rectangles covering it. Drawing through them touches every pixel once
+// even where dirty rectangles overlap, as a whole frame does; effects that change what lies
+// below them (darkened boxes, shades, shadows) depend on that.
+void dirty_area_in(const Scene& scene, const Box& inside, std::vector<Box>& out) {
+  out.clear();
+  std::vector<Box> parts;
+  core::list_for_each<DirtyRect>(scene.rects, [&](DirtyRect* r) {
+    Box b;
+    if (intersect(inside, {r->x, r->y, r->w, r->h}, b)) parts.push_back(b);
+  });
+  if (parts.size() == 1) {
+    out = parts;
+    return;
+  }
+  std::vector<int> edges;
+  for (const Box& b : parts) {
+    edges.push_back(b.y);
+    edges.push_back(b.y + b.h);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<std::pair<int, int>> spans;
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    const int y0 = edges[k], y1 = edges[k + 1];
+    spans.clear();
+    for (const Box& b : parts)
+      if (b.y <= y0 && b.y + b.h >= y1) spans.push_back({b.x, b.x + b.w});
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 0; i < spans.size();) {
+      int x0 = spans[i].first, x1 = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
+      out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+}
+
+int source_pitch_pixels(const PictureDesc& p) {
   int bpp = p.depth / 8;
   return p.pitch > 0 && bpp > 0 ? p.pitch / bpp : p.width;
 }
 
 // Every torus piece of every dirty rectangle, in list order.
 template <class F>
-void for_each_piece(const Compositor& c, const world::Screen& screen, bool optimizedraw, F&& visit) {
-  core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) {
+void for_each_piece(const Compositor& c, const Scene& scene, bool optimizedraw, F&& visit) {
+  core::list_for_each<DirtyRect>(scene.rects, [&](DirtyRect* r) {
     TorusPiece pieces[kMaxTorusSplit];
-    int n = torus_split(c.origin_x, c.origin_y, screen.view_w, screen.view_h, optimizedraw, r->x, r->y, r->w, r->h, pieces);
+    int n = torus_split(c.origin_x, c.origin_y, scene.view_w, scene.view_h, optimizedraw, r->x, r->y, r->w, r->h, pieces);
     for (int i = 0; i < n; ++i) visit(pieces[i]);
   });
 }
 
-void restore_background(const Compositor& c, GraphicsState& gs, const Frame& f, world::Screen& screen,
-                        const world::SceneItem* background, int level, bool optimizedraw) {
-  for_each_piece(c, screen, optimizedraw, [&](const TorusPiece& p) {
+void restore_background(const Compositor& c, GraphicsState& gs, const Frame& f, Scene& scene,
+                        const SceneItem* background, int level, bool optimizedraw) {
+  for_each_piece(c, scene, optimizedraw, [&](const TorusPiece& p) {
     Target t = target_of(f, {p.x, p.y, p.w, p.h}, p.tx, p.ty);
     if (!background || !background->picture.pixels) {
       fill_black(f, t);
       return;
     }
-    const world::PictureDesc& pic = background->picture;
-    Box on_view{pic.x - screen.scroll_x, pic.y - screen.scroll_y, pic.width, pic.height};
+    const PictureDesc& pic = background->picture;
+    Box on_view{pic.x - scene.scroll_x, pic.y - scene.scroll_y, pic.width, pic.height};
     Box covered;
     if (!intersect(on_view, t.box, covered) || covered.w != t.box.w || covered.h != t.box.h) fill_black(f, t);
     if (covered.h > kMaxCopyRows) {
@@ -112,30 +156,28 @@ void restore_background(const Compositor& c, GraphicsState& gs, const Frame& f, 
 }
 
 // Where an animation's current frame box stands in the world, and which part of the frame it
-// shows, after the world's geometry hook had its say.
+// shows.
 struct AnimBox {
   int x, y, src_x, src_y, w, h;
 };
 
-AnimBox animation_box(world::WorldState& world, const world::Animation& anim) {
+AnimBox animation_box(const SceneAnimation& anim) {
   const AnimFrames& frames = anim.file;
-  AnimBox g{anim.x_offset + frames.box_x, anim.y_offset + frames.box_y, frames.box_x, frames.box_y,
-            frames.box_width, frames.box_height};
-  if (world.hooks.animation_geometry) world.hooks.animation_geometry(&anim, g.x, g.y, g.src_x, g.src_y, g.w, g.h);
-  return g;
+  return {anim.x_offset + frames.box_x, anim.y_offset + frames.box_y, frames.box_x, frames.box_y, frames.box_width,
+          frames.box_height};
 }
 
 // Draws one item into one clipped target.
-void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Screen& screen, const world::SceneItem& item,
+void draw_item_in(GraphicsState& gs, const Scene& scene, const SceneItem& item,
                   const Target& t, int level) {
-  const world::PictureDesc& pic = item.picture;
+  const PictureDesc& pic = item.picture;
   const PixelFormat& format = gs.format;
   Surface area{t.dst, t.pitch, t.box.w, t.box.h};
-  int vx = pic.x - screen.scroll_x, vy = pic.y - screen.scroll_y;
+  int vx = pic.x - scene.scroll_x, vy = pic.y - scene.scroll_y;
 
   if (item.owner_animation) {
     const AnimFrames& frames = item.owner_animation->file;
-    const AnimBox g = animation_box(world, *item.owner_animation);
+    const AnimBox g = animation_box(*item.owner_animation);
     BlitParams b;
     b.dst = t.dst;
     b.pitch = t.pitch;
@@ -157,21 +199,33 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
     if (!b.src) return;
     b.w = g.w;
     b.h = g.h;
-    b.x = t.rx(g.x - screen.scroll_x);  // the geometry's position already includes the box
-    b.y = t.ry(g.y - screen.scroll_y);
+    b.x = t.rx(g.x - scene.scroll_x);  // the geometry's position already includes the box
+    b.y = t.ry(g.y - scene.scroll_y);
     blit_transparent(gs, b);
     return;
   }
 
   switch (pic.kind) {
     case kKindPacked:
-      break;  // drawn once over the whole screen by the caller
+      if (format.depth == 8 && pic.pixels) {
+        Picture packed;
+        packed.width = pic.width;
+        packed.height = pic.height;
+        packed.depth = 8;
+        packed.pixels = pic.pixels;
+        packed.kind = kKindPacked;
+        blit_packed(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, packed);
+      }
+      break;
     case kKindChecker:
-      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, format.depth == 8 ? 0 : 1);
+      // A black 50 % shade whose pattern follows world coordinates, so that pieces drawn in
+      // different frames or after a scroll fit together as in a whole frame.
+      checkerboard(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0,
+                   t.box.x + t.box.y + scene.scroll_x + scene.scroll_y);
       break;
     case kKindBwMask:
       if (pic.pixels)
-        bw_expand(gs, t.dst, t.pitch, t.rx(-screen.scroll_x), t.ry(-screen.scroll_y), t.box.w, t.box.h, pic.pixels, 0, 0,
+        bw_expand(gs, t.dst, t.pitch, t.rx(-scene.scroll_x), t.ry(-scene.scroll_y), t.box.w, t.box.h, pic.pixels, 0, 0,
                   pic.width, pic.height, pic.width, pic.height, kOverlayDefault);
       break;
     case kKindGrey:
@@ -216,15 +270,15 @@ void draw_item_in(GraphicsState& gs, world::WorldState& world, const world::Scre
 }
 
 // The view rectangle an item may touch, for clipping against the dirty pieces.
-Box item_box(world::WorldState& world, const world::Screen& screen, const world::SceneItem& item) {
-  const world::PictureDesc& pic = item.picture;
+Box item_box(const Scene& scene, const SceneItem& item) {
+  const PictureDesc& pic = item.picture;
   if (item.owner_animation) {
-    const AnimBox g = animation_box(world, *item.owner_animation);
-    return {g.x - screen.scroll_x, g.y - screen.scroll_y, g.w, g.h};
+    const AnimBox g = animation_box(*item.owner_animation);
+    return {g.x - scene.scroll_x, g.y - scene.scroll_y, g.w, g.h};
   }
-  if (pic.kind == kKindBwMask) return {0, 0, screen.view_w, screen.view_h};
+  if (pic.kind == kKindBwMask) return {0, 0, scene.view_w, scene.view_h};
   int w = pic.kind == 0 ? item.crop_w : pic.width, h = pic.kind == 0 ? item.crop_h : pic.height;
-  return {pic.x - screen.scroll_x, pic.y - screen.scroll_y, w, h};
+  return {pic.x - scene.scroll_x, pic.y - scene.scroll_y, w, h};
 }
 
 // Cuts one axis of a view span [pos, pos + len) at the WorkArea's edge `size`, giving one or
@@ -259,24 +313,24 @@ int torus_split(int origin_x, int origin_y, int width, int height, bool optimize
   return n;
 }
 
-void merge_dirty(world::Screen& screen) {
+void merge_dirty(Scene& scene) {
   bool changed = true;
   while (changed) {
     changed = false;
-    core::ListItem* first = core::list_first(&screen.rects);
+    core::ListItem* first = core::list_first(scene.rects);
     if (!first) return;
     for (core::ListItem* qi = first; !changed; qi = qi->next) {
-      auto* q = static_cast<world::DirtyRect*>(qi);
+      auto* q = static_cast<DirtyRect*>(qi);
       for (core::ListItem* ri = qi->next; ri != first && !changed; ri = ri->next) {
-        auto* r = static_cast<world::DirtyRect*>(ri);
-        world::DirtyRect* drop = nullptr;
-        auto inside = [](const world::DirtyRect* a, const world::DirtyRect* b) {
+        auto* r = static_cast<DirtyRect*>(ri);
+        DirtyRect* drop = nullptr;
+        auto inside = [](const DirtyRect* a, const DirtyRect* b) {
           return a->x >= b->x && a->y >= b->y && a->x + a->w <= b->x + b->w && a->y + a->h <= b->y + b->h;
         };
         // Both orders of the pair are tried so that the rules apply symmetrically.
         for (int pass = 0; pass < 2 && !drop; ++pass) {
-          world::DirtyRect* a = pass ? r : q;
-          world::DirtyRect* b = pass ? q : r;
+          DirtyRect* a = pass ? r : q;
+          DirtyRect* b = pass ? q : r;
           if (inside(a, b)) {
             drop = a;
           } else if (a->x == b->x && a->w == b->w && b->y <= a->y && a->y <= b->y + b->h + 1) {
@@ -290,7 +344,7 @@ void merge_dirty(world::Screen& screen) {
           }
         }
         if (drop) {
-          world::remove_rect(screen, drop);
+          remove_rect(scene, drop);
           changed = true;
         }
       }
@@ -299,13 +353,13 @@ void merge_dirty(world::Screen& screen) {
   }
 }
 
-void scroll_view(Compositor& c, world::Screen& screen, int dx, int dy) {
-  const int W = screen.view_w, H = screen.view_h;
+void scroll_view(Compositor& c, Scene& scene, int dx, int dy) {
+  const int W = scene.view_w, H = scene.view_h;
   if (!dx && !dy) return;
   // Rectangles registered before the move now show their content shifted by the move.
   std::vector<Box> shifted;
-  core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) { shifted.push_back({r->x + dx, r->y + dy, r->w, r->h}); });
-  for (const Box& b : shifted) world::add_rect(screen, b.x, b.y, b.w, b.h, "scrolled rect");
+  core::list_for_each<DirtyRect>(scene.rects, [&](DirtyRect* r) { shifted.push_back({r->x + dx, r->y + dy, r->w, r->h}); });
+  for (const Box& b : shifted) add_rect(scene, b.x, b.y, b.w, b.h, "scrolled rect");
 
   c.origin_x -= dx;
   c.origin_y -= dy;
@@ -318,25 +372,25 @@ void scroll_view(Compositor& c, world::Screen& screen, int dx, int dy) {
     return;
   }
   if (dy == 0) {
-    world::add_rect(screen, dx > 0 ? 0 : W + dx, 0, std::abs(dx), H, "screen shift dx");
+    add_rect(scene, dx > 0 ? 0 : W + dx, 0, std::abs(dx), H, "screen shift dx");
   } else if (dx == 0) {
-    world::add_rect(screen, 0, dy > 0 ? 0 : H + dy, W, std::abs(dy), "screen shift dy");
+    add_rect(scene, 0, dy > 0 ? 0 : H + dy, W, std::abs(dy), "screen shift dy");
   } else if (dx > 0 && dy > 0) {
-    world::add_rect(screen, dx, 0, W - dx, dy, "screen shift dx");
-    world::add_rect(screen, 0, dy, dx, H - dy, "screen shift dy");
-    world::add_rect(screen, 0, 0, dx, dy, "screen shift dxdy");
+    add_rect(scene, dx, 0, W - dx, dy, "screen shift dx");
+    add_rect(scene, 0, dy, dx, H - dy, "screen shift dy");
+    add_rect(scene, 0, 0, dx, dy, "screen shift dxdy");
   } else if (dx > 0 && dy < 0) {
-    world::add_rect(screen, 0, 0, dx, H + dy, "screen shift dx");
-    world::add_rect(screen, dx, H + dy, W - dx, -dy, "screen shift dy");
-    world::add_rect(screen, 0, H + dy, dx, -dy, "screen shift dxdy");
+    add_rect(scene, 0, 0, dx, H + dy, "screen shift dx");
+    add_rect(scene, dx, H + dy, W - dx, -dy, "screen shift dy");
+    add_rect(scene, 0, H + dy, dx, -dy, "screen shift dxdy");
   } else if (dx < 0 && dy > 0) {
-    world::add_rect(screen, 0, 0, W + dx, dy, "screen shift dx");
-    world::add_rect(screen, W + dx, dy, -dx, H - dy, "screen shift dy");
-    world::add_rect(screen, W + dx, 0, -dx, dy, "screen shift dxdy");
+    add_rect(scene, 0, 0, W + dx, dy, "screen shift dx");
+    add_rect(scene, W + dx, dy, -dx, H - dy, "screen shift dy");
+    add_rect(scene, W + dx, 0, -dx, dy, "screen shift dxdy");
   } else {
-    world::add_rect(screen, 0, H + dy, W + dx, -dy, "screen shift dx");
-    world::add_rect(screen, W + dx, 0, -dx, H + dy, "screen shift dy");
-    world::add_rect(screen, W + dx, H + dy, -dx, -dy, "screen shift dxdy");
+    add_rect(scene, 0, H + dy, W + dx, -dy, "screen shift dx");
+    add_rect(scene, W + dx, 0, -dx, H + dy, "screen shift dy");
+    add_rect(scene, W + dx, H + dy, -dx, -dy, "screen shift dxdy");
   }
 }
 
@@ -350,139 +404,139 @@ void reset_compositor(Compositor& c) {
   c.rain.drawn = false;
 }
 
-void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, world::WorldState& world) {
-  world::Screen* sp = world.screen;
-  if (!sp) return;
-  world::Screen& screen = *sp;
-  const bool optimizedraw = world.options.optimizedraw != 0;
+bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, Scene& scene) {
+  if (!scene.items || !scene.rects) return false;
+  const bool optimizedraw = scene.torus;
 
-  int dx = c.last_scroll_x - screen.scroll_x, dy = c.last_scroll_y - screen.scroll_y;
-  c.last_scroll_x = screen.scroll_x;
-  c.last_scroll_y = screen.scroll_y;
+  int dx = c.last_scroll_x - scene.scroll_x, dy = c.last_scroll_y - scene.scroll_y;
+  c.last_scroll_x = scene.scroll_x;
+  c.last_scroll_y = scene.scroll_y;
   if (optimizedraw)
-    scroll_view(c, screen, dx, dy);
+    scroll_view(c, scene, dx, dy);
   else if (dx || dy)
     c.force_full = true;
 
   platform::Surface s = display.lock_work_area();
   if (!s.pixels) {
     core::log_printf(0, "Cannot get WorkArea.\n");
-    return;
+    return false;
   }
   Frame f{s.pixels, s.pitch, s.width, s.height, std::max(1, s.depth / 8)};
-  world::SceneItem* first = core::list_first_as<world::SceneItem>(&screen.scene);
+  SceneItem* first = core::list_first_as<SceneItem>(scene.items);
   if (!first) {
     display.unlock_work_area();
-    return;
+    return false;
   }
 
-  if (c.rain.intensity != world.rain_density || c.rain.rate != world.rain_speed)
-    set_rain(c.rain, std::clamp(world.rain_density, 0, 100), std::clamp(world.rain_speed, 0, 100));
+  if (c.rain.intensity != scene.rain_density || c.rain.rate != scene.rain_speed)
+    set_rain(c.rain, std::clamp(scene.rain_density, 0, 100), std::clamp(scene.rain_speed, 0, 100));
 
-  // Rain restores what its last drops covered, and goes once a transition has run a while.
+  // Rain restores what its last drops covered.
   if (optimizedraw && !c.force_full) {
     for (core::ListItem* it = first;; it = it->next) {
-      auto* item = static_cast<world::SceneItem*>(it);
+      auto* item = static_cast<SceneItem*>(it);
       if (item->picture.kind == kKindRain && !item->owner_animation) {
         if (item->drawn && c.rain.drawn)
           rain(gs.format, c.rain, Surface{f.base, f.pitch, f.width, f.height}, 0, 0, f.width, f.height, true, 0);
-        if (screen.frames_shown > 1) world::remove_sprite(world, screen, item);
         break;
       }
       if (it->next == first) break;
     }
-    first = core::list_first_as<world::SceneItem>(&screen.scene);
-    if (!first) {
-      display.unlock_work_area();
-      return;
-    }
   }
 
+  // Without a display that darkens, the darkness is drawn into every pixel, so the frame is
+  // drawn whole while it lasts and once more when it changes back to none.
+  const int level = std::clamp(scene.fade_density, kMinDarknessLevel, kMaxDarknessLevel);
   int darkness = 0;
-  if (screen.fade_density != 0 || screen.frames_shown != 0) {
-    if (!display.hardware_darkness()) {
-      darkness = std::min(screen.fade_density, 100);
-      c.force_full = true;
-    }
+  if (scene.fading && !display.hardware_darkness()) {
+    darkness = level;
+    c.force_full = true;
   }
+  if (darkness != c.drawn_darkness) c.force_full = true;
+  c.drawn_darkness = darkness;
   if (!optimizedraw) c.force_full = true;
   if (display.take_redraw_request()) c.force_full = true;
 
   c.full_frame = false;
   if (c.force_full) {
-    world::clear_rects(screen);
-    world::add_rect(screen, 0, 0, screen.view_w, screen.view_h, "ForceDraw");
+    clear_rects(scene);
+    add_rect(scene, 0, 0, scene.view_w, scene.view_h, "ForceDraw");
     c.force_full = false;
     c.full_frame = true;
   } else {
-    merge_dirty(screen);
+    merge_dirty(scene);
   }
 
-  world::SceneItem* background = first->depth == screen.view_h ? first : nullptr;
-  restore_background(c, gs, f, screen, background, effective_level(darkness, first->fade), optimizedraw);
+  SceneItem* background = first->depth == scene.view_h ? first : nullptr;
+  restore_background(c, gs, f, scene, background, effective_level(darkness, first->fade), optimizedraw);
+  if (background) background->drawn = 1;
 
   bool rain_drawn = false;
+  std::vector<Box> area;
   core::ListItem* it = background ? first->next : first;
   bool any = !(background && it == first);
   while (any) {
-    auto* item = static_cast<world::SceneItem*>(it);
-    if (world.scene_on || item->picture.kind == kKindText) {
-      int level = effective_level(darkness, item->fade);
-      Box ibox = item_box(world, screen, *item);
-      if (item->picture.kind == kKindPacked && !item->owner_animation) {
-        if (f.bpp == 1 && item->picture.pixels) {
-          Picture packed;
-          packed.width = item->picture.width;
-          packed.height = item->picture.height;
-          packed.depth = 8;
-          packed.pixels = item->picture.pixels;
-          packed.kind = kKindPacked;
-          blit_packed(gs, f.base, f.pitch, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y, f.width,
-                      f.height, packed);
-        }
-      } else if (item->picture.kind == kKindRain && !item->owner_animation) {
+    auto* item = static_cast<SceneItem*>(it);
+    if (scene.scene_on || item->picture.kind == kKindText) {
+      int item_level = effective_level(darkness, item->fade);
+      Box ibox = item_box(scene, *item);
+      if (item->picture.kind == kKindRain && !item->owner_animation) {
         Surface whole{f.base, f.pitch, f.width, f.height};
-        rain(gs.format, c.rain, whole, item->picture.x - screen.scroll_x, item->picture.y - screen.scroll_y,
-             item->picture.width, item->picture.height, false, level);
+        rain(gs.format, c.rain, whole, item->picture.x - scene.scroll_x, item->picture.y - scene.scroll_y,
+             item->picture.width, item->picture.height, false, item_level, optimizedraw ? c.origin_x : 0,
+             optimizedraw ? c.origin_y : 0);
         rain_drawn = true;
       } else {
-        for_each_piece(c, screen, optimizedraw, [&](const TorusPiece& p) {
-          Box clip;
-          if (!intersect(ibox, {p.x, p.y, p.w, p.h}, clip)) return;
-          draw_item_in(gs, world, screen, *item, target_of(f, clip, p.tx, p.ty), level);
-        });
+        // After the rain every later item covers the whole screen: the drops fell everywhere.
+        Box on_screen;
+        if (rain_drawn) {
+          area.clear();
+          if (intersect(ibox, {0, 0, scene.view_w, scene.view_h}, on_screen)) area.push_back(on_screen);
+        } else {
+          dirty_area_in(scene, ibox, area);
+        }
+        for (const Box& b : area) {
+          TorusPiece pieces[kMaxTorusSplit];
+          int n = torus_split(c.origin_x, c.origin_y, scene.view_w, scene.view_h, optimizedraw, b.x, b.y, b.w, b.h,
+                              pieces);
+          for (int i = 0; i < n; ++i) {
+            const TorusPiece& p = pieces[i];
+            draw_item_in(gs, scene, *item, target_of(f, {p.x, p.y, p.w, p.h}, p.tx, p.ty), item_level);
+          }
+        }
       }
       item->drawn = 1;
     }
     if (it->next == first) break;
     it = it->next;
   }
-  if (rain_drawn) c.force_full = true;  // the drops move every frame
+  if (rain_drawn) {
+    c.force_full = true;  // the drops move every frame
+    c.full_frame = true;  // and this frame changed pixels outside the dirty rectangles
+  }
 
   c.present_rects.clear();
   if (!c.full_frame)
-    core::list_for_each<world::DirtyRect>(&screen.rects, [&](world::DirtyRect* r) { c.present_rects.push_back({r->x, r->y, r->w, r->h}); });
+    core::list_for_each<DirtyRect>(scene.rects, [&](DirtyRect* r) { c.present_rects.push_back({r->x, r->y, r->w, r->h}); });
   c.composed = true;
 
   bw_clear(gs);
-  if (screen.frames_shown > 0) ++screen.frames_shown;
-  if (screen.frames_shown < 0) --screen.frames_shown;
-  screen.first_frame = 0;
   display.unlock_work_area();
-  if (display.hardware_darkness()) display.set_darkness(std::max(0, std::min(screen.fade_density, 100)));
+  if (display.hardware_darkness()) display.set_darkness(level);
+  return true;
 }
 
-void present_frame(Compositor& c, platform::Platform& display, world::WorldState& world) {
+void present_frame(Compositor& c, platform::Platform& display, Scene& scene) {
   // After a scroll every shown pixel moved, so the whole picture is shown again.
   bool whole = c.full_frame || c.origin_x != c.shown_origin_x || c.origin_y != c.shown_origin_y;
   if (c.composed && (whole || !c.present_rects.empty())) {
     display.present_frame(c.present_rects.data(), whole ? 0 : static_cast<int>(c.present_rects.size()),
-                          world.options.optimizedraw ? c.origin_x : 0, world.options.optimizedraw ? c.origin_y : 0);
+                          scene.torus ? c.origin_x : 0, scene.torus ? c.origin_y : 0);
     c.shown_origin_x = c.origin_x;
     c.shown_origin_y = c.origin_y;
   }
   c.composed = false;
-  if (world.screen) world::clear_rects(*world.screen);
+  if (scene.rects) clear_rects(scene);
 }
 
 void clear_screen(GraphicsState& gs, platform::Platform& display) {

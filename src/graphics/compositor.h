@@ -1,5 +1,5 @@
-// The screen compositor: once per frame it brings the WorkArea up to date with the current
-// screen. It merges the dirty rectangles, restores the background under them and draws the
+// The screen compositor: once per frame it brings the WorkArea up to date with the scene of the
+// current screen. It merges the dirty rectangles, restores the background under them and draws the
 // scene items in list order clipped to them; with `optimizedraw` the WorkArea is a torus, so
 // that scrolling moves no pixels and costs only the newly exposed strips.
 #pragma once
@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "graphics/effects.h"
+#include "graphics/scene.h"
 #include "platform/platform.h"
-
-namespace vexa::world {
-struct Screen;
-struct WorldState;
-}  // namespace vexa::world
 
 namespace vexa::graphics {
 
@@ -34,24 +30,31 @@ struct Compositor {
   bool force_full = false;                 // next frame is one full-screen rectangle
   bool full_frame = false;                 // the frame just composed is presented whole
   bool composed = false;                   // a frame waits to be presented
+  int drawn_darkness = 0;                  // darkness drawn into the WorkArea by the last frame
   RainState rain;
   TintTables tint;
   std::vector<platform::Rect> present_rects;  // view rectangles of the frame just composed
   int shown_origin_x = 0, shown_origin_y = 0;  // origin of the last presented frame
 };
 
+// Darkness levels run from -500 (brightest) to 100 (black); 0 leaves colours unchanged.
+constexpr int kMinDarknessLevel = -500, kMaxDarknessLevel = 100;
+// The screen's darkness after the engine's base darkness: gamma + (100 - gamma) x fade / 100.
+int darkness_level(int gamma, int fade_density);
+
 // Splits a view rectangle by the torus origin into 1, 2 or 4 pieces; returns their count.
 int torus_split(int origin_x, int origin_y, int width, int height, bool optimizedraw, int x, int y, int w, int h,
                 TorusPiece out[kMaxTorusSplit]);
-// Merges the screen's dirty rectangles until no rule applies.
-void merge_dirty(world::Screen& screen);
+// Merges the scene's dirty rectangles until no rule applies.
+void merge_dirty(Scene& scene);
 // Applies a view move of (dx, dy) (old minus new position) to the origin and marks the exposed strips.
-void scroll_view(Compositor& c, world::Screen& screen, int dx, int dy);
+void scroll_view(Compositor& c, Scene& scene, int dx, int dy);
 
-// Composes one frame of the current screen into the WorkArea.
-void draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, world::WorldState& world);
+// Composes one frame of the scene into the WorkArea; false when there was nothing to compose
+// (no WorkArea, an empty scene). It changes only the scene's rectangles.
+bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, Scene& scene);
 // Shows what draw_screen composed and empties the dirty list.
-void present_frame(Compositor& c, platform::Platform& display, world::WorldState& world);
+void present_frame(Compositor& c, platform::Platform& display, Scene& scene);
 // Forgets the origin and the rain for a new screen.
 void reset_compositor(Compositor& c);
 

@@ -28,9 +28,11 @@ struct Surface {
 };
 
 // Area effects (draw kinds 2, 4, 5, 10)
-// Sets the pixels whose (column + row) is odd; value: 8-bit the parameter as index, 16-bit
-// 0xDEFB when it is 1 else 1, 32-bit 0xDEDEDE when it is 1 else 1.
-void checkerboard(const PixelFormat& format, const Surface& dst, int x, int y, int w, int h, int colour);
+// Sets the pixels whose (column + row + phase) is odd; value: 8-bit the parameter as index,
+// 16-bit 0xDEFB when it is 1 else 1, 32-bit 0xDEDEDE when it is 1 else 1. The phase lets a
+// caller that draws one shade in pieces keep the pattern fixed to its own coordinates.
+void checkerboard(const PixelFormat& format, const Surface& dst, int x, int y, int w, int h, int colour,
+                  int phase = 0);
 void fill_rect(const PixelFormat& format, const Surface& dst, int x, int y, int w, int h, std::uint8_t value);
 // 8-bit only: every index of the rectangle replaced by a grey of the ramp (palette = 768 RGB bytes).
 void grey_shade_8(const Surface& dst, int x, int y, int w, int h, int strength, const std::uint8_t* palette);
@@ -104,9 +106,10 @@ struct RainState {
 // Sets intensity and rate together (both 0..100, checked by the caller).
 void set_rain(RainState& rain, int intensity, int rate);
 // Moves the drops and draws them over the area (x, y, w, h) of dst, or with restore_only writes
-// the saved pixels back. Returns 1 when it drew.
+// the saved pixels back. Returns 1 when it drew. With a torus origin, the pixel at (x, y) of
+// the clip lives at ((x + origin_x) mod clip width, (y + origin_y) mod clip height).
 int rain(const PixelFormat& format, RainState& rain, const Surface& dst, int x, int y, int w, int h,
-         bool restore_only, int level);
+         bool restore_only, int level, int origin_x = 0, int origin_y = 0);
 // The rain colour added to each streak pixel at a darkness level.
 void rain_colour(int level, int out[3]);
 

@@ -27,7 +27,7 @@ std::uint8_t* at(const Surface& dst, int x, int y, int bpp) {
 
 }  // namespace
 
-void checkerboard(const PixelFormat& f, const Surface& dst, int x, int y, int w, int h, int colour) {
+void checkerboard(const PixelFormat& f, const Surface& dst, int x, int y, int w, int h, int colour, int phase) {
   if (!dst.pixels) return;
   Clipped c = clip(dst, x, y, w, h);
   if (c.empty()) return;
@@ -35,8 +35,8 @@ void checkerboard(const PixelFormat& f, const Surface& dst, int x, int y, int w,
   const std::uint16_t v16 = colour == 1 ? 0xDEFB : 1;
   const std::uint32_t v32 = colour == 1 ? 0xDEDEDEu : 1u;
   for (int row = c.y; row < c.y + c.h; ++row) {
-    // The pattern is fixed to the destination, so pieces of one rectangle drawn apart still match.
-    int first = c.x + (((c.x + row) & 1) ? 0 : 1);
+    // The pattern is fixed to the destination (and the phase), so pieces drawn apart still match.
+    int first = c.x + (((c.x + row + phase) & 1) ? 0 : 1);
     std::uint8_t* p = at(dst, first, row, bpp);
     for (int col = first; col < c.x + c.w; col += 2, p += 2 * bpp) {
       if (bpp == 1) *p = static_cast<std::uint8_t>(colour);

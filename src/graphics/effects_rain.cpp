@@ -63,7 +63,7 @@ void update_drops(RainState& rain, int w, int h) {
 }
 
 void draw_drop(const PixelFormat& f, const Surface& dst, RainDrop& d, int ax, int ay, int w, int h,
-               const int colour[3]) {
+               const int colour[3], int ox, int oy) {
   const bool wide = f.bytes_per_pixel == 4;
   const Offset* groups[3] = {kGroup1, wide ? kGroup2_32 : kGroup2_16, wide ? kGroup3_32 : kGroup3_16};
   const int sizes[3] = {9, 5, 4};
@@ -79,6 +79,8 @@ void draw_drop(const PixelFormat& f, const Surface& dst, RainDrop& d, int ax, in
       if (col < 0 || col >= w || row < 0) continue;
       int px = ax + col, py = ay + row;
       if (px < 0 || py < 0 || px >= dst.clip_w || py >= dst.clip_h) continue;
+      px = (px + ox) % dst.clip_w;
+      py = (py + oy) % dst.clip_h;
       std::uint8_t* p = dst.pixels + static_cast<std::ptrdiff_t>(py) * dst.pitch +
                         static_cast<std::ptrdiff_t>(px) * f.bytes_per_pixel;
       std::uint32_t v = 0;
@@ -129,7 +131,7 @@ void rain_colour(int level, int out[3]) {
 }
 
 int rain(const PixelFormat& f, RainState& rain, const Surface& dst, int x, int y, int w, int h, bool restore_only,
-         int level) {
+         int level, int origin_x, int origin_y) {
   if (!dst.pixels || (f.bytes_per_pixel != 2 && f.bytes_per_pixel != 4)) return 0;
   if (f.bytes_per_pixel == 2 && f.expand16.size() != static_cast<std::size_t>(kExpand16Entries)) return 0;
   if (restore_only) {
@@ -142,7 +144,9 @@ int rain(const PixelFormat& f, RainState& rain, const Surface& dst, int x, int y
   update_drops(rain, w, h);
   int colour[3];
   rain_colour(level, colour);
-  for (int i = 0; i < rain.count; ++i) draw_drop(f, dst, rain.drops[i], x, y, w, h, colour);
+  const int ox = dst.clip_w > 0 ? ((origin_x % dst.clip_w) + dst.clip_w) % dst.clip_w : 0;
+  const int oy = dst.clip_h > 0 ? ((origin_y % dst.clip_h) + dst.clip_h) % dst.clip_h : 0;
+  for (int i = 0; i < rain.count; ++i) draw_drop(f, dst, rain.drops[i], x, y, w, h, colour, ox, oy);
   rain.drawn = true;
   return 1;
 }

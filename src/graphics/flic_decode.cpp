@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/le_bytes.h"
+#include "core/log.h"
 #include "graphics/flic.h"
 
 namespace vexa::graphics {
@@ -49,11 +50,15 @@ struct Line {
   }
 };
 
+// Each line is decoded until its width is filled: the packet-count byte is skipped, since
+// writers put 0 there and lines of more than 255 packets overflow it. Runs that go past the
+// width are cut there (logged once per chunk).
 bool decode_byte_run(std::uint8_t* frame, int w, int h, Reader& r) {
+  bool cut = false;
   for (int y = 0; y < h && r.ok; ++y) {
     Line line{frame + static_cast<std::size_t>(y) * w, w};
-    int packets = r.byte(), x = 0;
-    for (int i = 0; i < packets && r.ok; ++i) {
+    r.byte();  // the packet count
+    for (int x = 0; x < w && r.ok;) {
       int k = r.sbyte();
       if (k > 0) {
         line.fill(x, static_cast<std::uint8_t>(r.byte()), k);
@@ -62,6 +67,10 @@ bool decode_byte_run(std::uint8_t* frame, int w, int h, Reader& r) {
         const std::uint8_t* src = r.take(-k);
         if (src) line.copy(x, src, -k);
         x += -k;
+      }
+      if (x > w && !cut) {
+        core::log_printf(1, "FLIC byte run overflows line %d; cut at width %d\n", y, w);
+        cut = true;
       }
     }
   }

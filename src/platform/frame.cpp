@@ -156,16 +156,18 @@ void frame_present_slow(FrameBuffers& f, const Rect* rects, int count, int origi
 }
 
 int darken_channel(int value, int level) {
-  level = std::clamp(level, 0, kMaxDarkness);
+  level = std::clamp(level, kMinDarkness, kMaxDarkness);
   const int scale = (kMaxDarkness - level) * 256 / kMaxDarkness;
   return std::min(value * scale, 65535) >> 8;
 }
 
-int darkness_colour_mod(int level) {
-  level = std::clamp(level, 0, kMaxDarkness);
-  const int scale = (kMaxDarkness - level) * 256 / kMaxDarkness;
-  return std::min((scale * 255 + 128) / 256, 255);
+namespace {
+
+void darkness_ramp(const FrameBuffers& f, std::uint8_t ramp[256]) {
+  for (int v = 0; v < 256; ++v) ramp[v] = static_cast<std::uint8_t>(darken_channel(v, f.darkness));
 }
+
+}  // namespace
 
 void pixel_rgb(const FrameBuffers& f, const std::uint8_t* p, std::uint8_t rgb[3]) {
   switch (f.info.depth) {
@@ -196,7 +198,7 @@ void frame_to_rgb(const FrameBuffers& f, std::vector<std::uint8_t>& rgb) {
   const int w = f.info.width, h = f.info.height, bpp = f.info.bytes_per_pixel;
   rgb.resize(static_cast<std::size_t>(w) * h * 3);
   std::uint8_t ramp[256];
-  for (int v = 0; v < 256; ++v) ramp[v] = static_cast<std::uint8_t>(darken_channel(v, f.darkness));
+  darkness_ramp(f, ramp);
   std::uint8_t* out = rgb.data();
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = &f.front[static_cast<std::size_t>(y) * f.pitch];
@@ -234,6 +236,13 @@ void frame_rect_to_xrgb(const FrameBuffers& f, const Rect& r, std::uint8_t* dst,
         out[0] = rgb[2], out[1] = rgb[1], out[2] = rgb[0], out[3] = 0xFF;
       }
     }
+  }
+  if (f.darkness == 0) return;
+  std::uint8_t ramp[256];
+  darkness_ramp(f, ramp);
+  for (int y = 0; y < r.h; ++y) {
+    std::uint8_t* out = dst + static_cast<std::size_t>(y) * dst_pitch;
+    for (int x = 0; x < r.w; ++x, out += 4) out[0] = ramp[out[0]], out[1] = ramp[out[1]], out[2] = ramp[out[2]];
   }
 }
 

@@ -12,6 +12,7 @@ namespace vexa::platform {
 
 constexpr int kPaletteEntries = 256;
 constexpr int kMaxDarkness = 100;
+constexpr int kMinDarkness = -500;  // the brightest a screen fade goes
 
 // One display's buffers: reset by frame_init at every open_window.
 struct FrameBuffers {
@@ -20,7 +21,7 @@ struct FrameBuffers {
   std::vector<std::uint8_t> work;     // the WorkArea the compositor draws into
   std::vector<std::uint8_t> front;    // the presented frame, screen point (x, y) at (x, y)
   std::uint8_t palette[kPaletteEntries * 3] = {};  // 8-bit modes
-  int darkness = 0;                   // 0..100
+  int darkness = 0;                   // kMinDarkness..kMaxDarkness, negative brightens
 };
 
 // A rectangle copy from WorkArea (src) to screen (dst).
@@ -47,17 +48,17 @@ void frame_present(FrameBuffers& frame, const Rect* rects, int count, int origin
 void frame_present_slow(FrameBuffers& frame, const Rect* rects, int count, int origin_x,
                         int origin_y);
 
-// Darkness as the gamma ramp does it: channel value v (0..255) at level 0..100.
+// Darkness as the gamma ramp does it: channel value v (0..255) at a level of at most 100
+// (negative levels brighten, saturating at 255).
 int darken_channel(int value, int level);
-// The renderer's colour modulation (255 = unchanged) closest to that ramp.
-int darkness_colour_mod(int level);
 
 // One pixel of the front frame as 8-bit red, green, blue (no darkness).
 void pixel_rgb(const FrameBuffers& frame, const std::uint8_t* pixel, std::uint8_t rgb[3]);
 // The front frame as 24-bit RGB rows with the darkness applied.
 void frame_to_rgb(const FrameBuffers& frame, std::vector<std::uint8_t>& rgb);
 // A rectangle of the front frame as 32-bit B, G, R, X pixels (8 bits through the palette,
-// 16 bits expanded like read-back), for displays that show every depth as 32 bits.
+// 16 bits expanded like read-back), with the darkness applied, for displays that show every
+// depth as 32 bits.
 void frame_rect_to_xrgb(const FrameBuffers& frame, const Rect& rect, std::uint8_t* dst,
                         int dst_pitch);
 

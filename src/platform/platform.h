@@ -49,8 +49,9 @@ struct DisplayConfig {
   bool linear_filter = false;  // linear instead of nearest filtering when scaled
   bool controller = false;     // a game controller moves the pointer and clicks
   bool confine_pointer = false;  // the pointer cannot leave the picture (never over the bars)
-  // False makes set_darkness a no-op and hardware_darkness() false, so that the compositor
-  // darkens in software (the headless platform uses it to test that path).
+  // Full screen, the display darkens the shown picture (the gamma ramp). False makes
+  // set_darkness a no-op and hardware_darkness() false, so that the compositor darkens in
+  // software, as it always does in a window.
   bool hardware_darkness = true;
 };
 
@@ -105,13 +106,15 @@ class Platform {
   // rgb holds count entries (red, green, blue) for palette entries first .. first + count - 1;
   // used to show 8-bit modes.
   virtual void set_palette(const std::uint8_t* rgb, int first, int count) = 0;
-  virtual void set_darkness(int percent) = 0;      // 0 = normal, 100 = black (as a gamma ramp)
+  // 0 = normal, 100 = black, negative values brighten (as a gamma ramp); full screen only.
+  virtual void set_darkness(int percent) = 0;
   // The last presented frame as 24-bit RGB rows (for grabs, frame dumps and tests), with the
   // darkness applied as the player sees it.
   virtual bool read_frame(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
   // The display's geometry and layout; all zero before open_window.
   virtual DisplayInfo display_info() const { return {}; }
-  // True when set_darkness darkens the shown picture (the compositor's "gamma" case).
+  // True when set_darkness darkens the shown picture (the compositor's "gamma" case): full
+  // screen only; in a window the compositor darkens the pixels it draws.
   virtual bool hardware_darkness() const { return false; }
   // True once after the shown picture could not be updated (a failed upload): the compositor
   // then draws the next frame in full.

@@ -110,9 +110,59 @@ const char* string_of(ScriptState& state, const ScriptObject* object, std::int32
   return s;
 }
 
+namespace {
+
+VarCacheEntry& cache_slot(ScriptState& state, const ScriptObject* object, std::int32_t string_number) {
+  auto key = reinterpret_cast<std::uintptr_t>(object->code) / 16 * 31 + static_cast<std::uint32_t>(string_number);
+  return state.var_cache[key % kVarCacheSize];
+}
+
+// The variable a string operand names, when the cache remembers it for this load of the
+// object's code and the table's layout has not changed since; -1 otherwise.
+inline __attribute__((always_inline)) int cached_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number) {
+  if (state.var_cache_off || !object || !object->code_serial || string_number < 0) return -1;
+  const VarCacheEntry& e = cache_slot(state, object, string_number);
+  if (e.code != object->code || e.code_serial != object->code_serial || e.string_number != string_number ||
+      e.generation != state.vars.generation || e.index >= state.vars.count)
+    return -1;
+  return e.index;
+}
+
+void remember_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number, int index) {
+  if (state.var_cache_off || index < 0 || !object || !object->code_serial || string_number < 0) return;
+  VarCacheEntry& e = cache_slot(state, object, string_number);
+  e = {object->code, object->code_serial, string_number, index, state.vars.generation};
+}
+
+}  // namespace
+
+std::int32_t read_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number);
+void write_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number, std::int32_t value);
+
+namespace {
+
+// The interpreter's variable access: the cache's answer inline, the lookup by name otherwise.
+inline __attribute__((always_inline)) std::int32_t fast_read(ScriptState& state, const ScriptObject* object,
+                                                               std::int32_t string_number) {
+  const int index = cached_var(state, object, string_number);
+  return index >= 0 ? state.vars.entries[index].value : read_var(state, object, string_number);
+}
+
+inline __attribute__((always_inline)) void fast_write(ScriptState& state, const ScriptObject* object,
+                                                      std::int32_t string_number, std::int32_t value) {
+  const int index = cached_var(state, object, string_number);
+  if (index >= 0) state.vars.entries[index].value = value;
+  else write_var(state, object, string_number, value);
+}
+
+}  // namespace
+
 std::int32_t read_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number) {
+  int index = cached_var(state, object, string_number);
+  if (index >= 0) return state.vars.entries[index].value;
   const char* name = string_of(state, object, string_number);
-  int index = find_var(state.vars, name);
+  index = find_var(state.vars, name);
+  remember_var(state, object, string_number, index);
   if (index < 0) {
     core::log_printf(1, "Global variable %s used before definition\n", name ? name : "(none)");
     return 0;
@@ -121,6 +171,11 @@ std::int32_t read_var(ScriptState& state, const ScriptObject* object, std::int32
 }
 
 void write_var(ScriptState& state, const ScriptObject* object, std::int32_t string_number, std::int32_t value) {
+  int cached = cached_var(state, object, string_number);
+  if (cached >= 0) {
+    state.vars.entries[cached].value = value;
+    return;
+  }
   const char* name = string_of(state, object, string_number);
   if (!name) {
     if (!state.error)  // a broken table entry has been reported already
@@ -137,6 +192,7 @@ void write_var(ScriptState& state, const ScriptObject* object, std::int32_t stri
     index = add_var(state.vars, name);  // too long: "Too long ident" and nothing stored
     if (index < 0) return;
   }
+  remember_var(state, object, string_number, index);
   state.vars.entries[index].value = value;
 }
 
@@ -148,23 +204,31 @@ const char* OpCall::own(int i) const {
 int OpCall::var_index(int i) const { return find_var(state.vars, str(i)); }
 const char* OpCall::object_name() const { return process.object ? process.object->name : ""; }
 
-bool register_world_op(ScriptState& state, int opcode, WorldOp op) {
+bool core_instruction(int opcode) {
   if (opcode < 0 || opcode >= kOpcodeCount || !op_info(opcode).name) return false;
-  if (op_info(opcode).operand != Operand::kNone) return false;  // instructions with immediates are core
+  if (op_info(opcode).operand != Operand::kNone) return true;  // instructions with immediates are core
   switch (opcode) {
     case OP_POP: case OP_DUP: case OP_END: case OP_YIELD: case OP_GET_VAR: case OP_SLEEP:
     case OP_ACTION_X: case OP_ACTION_Y: case OP_RANDOM: case OP_VAR_EXISTS: case OP_SET_PHASE_VAR:
     case OP_COPY_STRING: case OP_CLONE_NAME: case OP_OWN_NAME: case OP_GET_CLONE_VAR: case OP_SET_CLONE_VAR:
     case OP_CLONE_NUMBER: case OP_NO_EFFECT: case OP_SET_PRELOAD: case OP_SET_MUSIC: case OP_SET_RESOURCE:
     case OP_SET_SIZE: case OP_SET_COLOUR: case OP_SET_DELAY: case OP_SET_SAMPLE_VOLUME:
-      return false;
+      return true;
     default:
       break;
   }
-  if (opcode >= OP_EQ && opcode <= OP_XOR_ASSIGN) return false;
-  if (opcode >= OP_RESET_PARAMS && opcode <= OP_SET_SPEED) return false;
+  return (opcode >= OP_EQ && opcode <= OP_XOR_ASSIGN) || (opcode >= OP_RESET_PARAMS && opcode <= OP_SET_SPEED);
+}
+
+bool register_world_op(ScriptState& state, int opcode, WorldOp op) {
+  if (opcode < 0 || opcode >= kOpcodeCount || !op_info(opcode).name || core_instruction(opcode)) return false;
   state.world_ops[opcode] = std::move(op);
   return true;
+}
+
+bool instruction_available(const ScriptState& state, int opcode) {
+  if (opcode < 0 || opcode >= kOpcodeCount || !op_info(opcode).name) return false;
+  return core_instruction(opcode) || static_cast<bool>(state.world_ops[opcode]);
 }
 
 void reset_params(Process& p) {
@@ -209,14 +273,15 @@ restart:
       p.state = PS_ERROR;
       return kRunEnded;
     }
-    const OpInfo& info = op_info(op);
-    if (!info.name) {
+    const std::uint8_t kind = kOperandOfOpcode[op];
+    if (kind == kNotAnInstruction) {
       core::log_printf(1, "Invalid opcode encountered in object %s\n", name_of(p));
       state.error = kErrBadCode;
       continue;
     }
     // Immediate operand, bounds-checked against the code block.
-    const int size = operand_size(info.operand);
+    const Operand operand = static_cast<Operand>(kind);
+    const int size = operand_size(operand);
     if (p.ip + size > length) {
       core::log_printf(1, "Invalid instruction pointer in object %s\n", name_of(p));
       state.error = kErrBadCode;
@@ -224,7 +289,7 @@ restart:
     }
     const std::uint8_t* at = code + p.ip;
     std::int32_t imm = 0;
-    switch (info.operand) {
+    switch (operand) {
       case Operand::kI8: imm = static_cast<std::int8_t>(at[0]); break;
       case Operand::kU8: imm = at[0]; break;
       case Operand::kI16: case Operand::kRel16: case Operand::kBlock: imm = read_i16(at); break;
@@ -247,8 +312,8 @@ restart:
       case OP_PUSH32: case OP_PUSH16: case OP_PUSH8: case OP_PUSH_STR16: case OP_PUSH_STR8:
         push(state, p, imm);
         break;
-      case OP_GET_VAR: push(state, p, read_var(state, object, pop(state, p))); break;
-      case OP_GET_VAR16: case OP_GET_VAR8: push(state, p, read_var(state, object, imm)); break;
+      case OP_GET_VAR: push(state, p, fast_read(state, object, pop(state, p))); break;
+      case OP_GET_VAR16: case OP_GET_VAR8: push(state, p, fast_read(state, object, imm)); break;
       case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_ADD: case OP_SUB:
       case OP_MUL: case OP_DIV: case OP_MOD: case OP_AND: case OP_OR: case OP_XOR: case OP_SHL:
       case OP_SHR: case OP_LAND: case OP_LOR: {
@@ -288,33 +353,33 @@ restart:
       case OP_NEG: push(state, p, wrap_sub(0, pop(state, p))); break;
       case OP_PREINC: case OP_PREDEC: case OP_POSTINC: case OP_POSTDEC: {
         const std::int32_t var = pop(state, p);
-        const std::int32_t old = read_var(state, object, var);
+        const std::int32_t old = fast_read(state, object, var);
         const std::int32_t now = (op == OP_PREINC || op == OP_POSTINC) ? wrap_add(old, 1) : wrap_sub(old, 1);
         push(state, p, op <= OP_PREDEC ? now : old);
-        write_var(state, object, var, now);
+        fast_write(state, object, var, now);
         break;
       }
       case OP_ASSIGN: {
         const std::int32_t var = pop(state, p);
-        write_var(state, object, var, peek(state, p));
+        fast_write(state, object, var, peek(state, p));
         break;
       }
       case OP_STORE: {
         const std::int32_t var = pop(state, p);
-        write_var(state, object, var, pop(state, p));
+        fast_write(state, object, var, pop(state, p));
         break;
       }
       case OP_ADD_ASSIGN: case OP_SUB_ASSIGN: case OP_MUL_ASSIGN: case OP_DIV_ASSIGN: case OP_MOD_ASSIGN:
       case OP_SHL_ASSIGN: case OP_SHR_ASSIGN: case OP_AND_ASSIGN: case OP_OR_ASSIGN: case OP_XOR_ASSIGN: {
         const std::int32_t var = pop(state, p);
         const std::int32_t r = peek(state, p);
-        std::int32_t v = read_var(state, object, var);
+        std::int32_t v = fast_read(state, object, var);
         if (!compound(op, v, r)) {
           core::log_printf(1, "division by zero\n");
           state.error = kErrDivision;
           break;
         }
-        write_var(state, object, var, v);
+        fast_write(state, object, var, v);
         break;
       }
       case OP_ON_INIT:
@@ -383,7 +448,7 @@ restart:
       case OP_SET_POS: p.y = pop(state, p); p.x = pop(state, p); break;
       case OP_SET_PHASE_VAR: {
         const std::int32_t var = pop(state, p);
-        write_var(state, object, var, 0);
+        fast_write(state, object, var, 0);
         const int index = find_var(state.vars, string_of(state, object, var));
         if (index >= 0) p.phase_var = index;
         break;
@@ -512,6 +577,7 @@ restart:
         break;
       default: {
         // A world instruction: decode its stack arguments from the table and dispatch.
+        const OpInfo& info = op_info(op);
         OpCall call{state, p, op, {}, info.neutral};
         for (int i = info.argc - 1; i >= 0; --i) call.args[i] = pop(state, p);
         int r = kOpContinue;

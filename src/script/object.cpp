@@ -14,6 +14,7 @@ namespace vexa::script {
 void free_object_code(ScriptObject& object) {
   std::free(object.code);
   object.code = nullptr;
+  object.code_serial = 0;
   std::free(object.with_handlers);
   object.with_handlers = nullptr;
   object.with_slot_count = 0;
@@ -94,6 +95,7 @@ bool read_object_record(const std::uint8_t* record, std::size_t size, const char
   }
   std::free(object.code);
   object.code = nullptr;
+  object.code_serial = 0;
   if (object.code_length > 0) {
     object.code = static_cast<std::uint8_t*>(std::malloc(object.code_length));
     if (!object.code) core::fatal_error("Out of memory reading object from DB.\n");

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vexa::script {
 
@@ -14,6 +15,12 @@ constexpr int kCodeHeaderSize = 22;    // entry jump + class + counts; code star
 constexpr int kStringEntrySize = 4;
 constexpr std::uint8_t kClassScreen = 0;
 constexpr std::uint8_t kClassObject = 1;
+
+// Copies a name into a 32-byte field: at most 31 characters, the rest zero.
+inline void copy_name_field(char* out, const char* name) {
+  std::memset(out, 0, kNameSize);
+  if (name) std::memcpy(out, name, strnlen(name, kNameSize - 1));
+}
 
 constexpr std::int32_t kFlagClone = 1;
 constexpr std::int32_t kFlagInInventory = 2;
@@ -39,6 +46,7 @@ struct ScriptObject {
   std::int32_t busy;          // 1 while a request of one of its processes is carried out
 
   std::uint8_t* code;         // owned code block of code_length bytes
+  std::uint32_t code_serial;  // which load filled `code` (0: not through the loader), for caches
   std::int16_t reserved;
   std::uint16_t first_block_length;
   std::int16_t code_length;

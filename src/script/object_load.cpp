@@ -45,6 +45,8 @@ int load_object_code(ScriptState& state, ScriptObject& object, const char* recor
     return -1;
   }
   object.present = 1;
+  if (++state.code_serials == 0) ++state.code_serials;
+  object.code_serial = state.code_serials;
   const int slot = start_process(state, object, 0, false);
   if (slot < 0) return -1;
   object.run_init = run_init;

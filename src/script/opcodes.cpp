@@ -267,22 +267,24 @@ constexpr Table build_table() {
 }
 constexpr Table kTable = build_table();
 
+struct OperandTable {
+  std::uint8_t operand[kOpcodeCount];
+};
+
+constexpr OperandTable build_operands() {
+  OperandTable t{};
+  for (std::uint8_t& o : t.operand) o = kNotAnInstruction;
+  for (const Row& row : kRows) t.operand[row.code] = static_cast<std::uint8_t>(row.info.operand);
+  return t;
+}
+constexpr OperandTable kOperands = build_operands();
+
+static_assert(sizeof(kRows) / sizeof(kRows[0]) == 238, "every instruction 2..243 except 3, 4, 64, 78");
+
 }  // namespace
 
-const OpInfo& op_info(int opcode) {
-  static_assert(sizeof(kRows) / sizeof(kRows[0]) == 238, "every instruction 2..243 except 3, 4, 64, 78");
-  return kTable.info[opcode & 0xff];
-}
-
-int operand_size(Operand operand) {
-  switch (operand) {
-    case Operand::kNone: return 0;
-    case Operand::kI8: case Operand::kU8: return 1;
-    case Operand::kI16: case Operand::kU16: case Operand::kRel16: case Operand::kBlock: return 2;
-    case Operand::kI32: case Operand::kJump4: return 4;
-  }
-  return 0;
-}
+const OpInfo (&kOpTable)[kOpcodeCount] = kTable.info;
+const std::uint8_t (&kOperandOfOpcode)[kOpcodeCount] = kOperands.operand;
 
 int opcode_by_name(const char* name) {
   for (const Row& row : kRows)

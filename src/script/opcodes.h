@@ -40,8 +40,22 @@ struct OpInfo {
   std::int32_t neutral;      // pushed when the operation is not available
 };
 
-const OpInfo& op_info(int opcode);
-int operand_size(Operand operand);
+// The table by opcode, 256 entries (nullptr names where there is no instruction).
+extern const OpInfo (&kOpTable)[kOpcodeCount];
+inline const OpInfo& op_info(int opcode) { return kOpTable[opcode & 0xff]; }
+// The operand layout of each opcode as a byte (an Operand), or kNotAnInstruction: what the
+// interpreter's fetch needs, in a table small enough to stay in the first-level cache.
+constexpr std::uint8_t kNotAnInstruction = 0xff;
+extern const std::uint8_t (&kOperandOfOpcode)[kOpcodeCount];
+constexpr int operand_size(Operand operand) {
+  switch (operand) {
+    case Operand::kNone: return 0;
+    case Operand::kI8: case Operand::kU8: return 1;
+    case Operand::kI16: case Operand::kU16: case Operand::kRel16: case Operand::kBlock: return 2;
+    case Operand::kI32: case Operand::kJump4: return 4;
+  }
+  return 0;
+}
 int opcode_by_name(const char* name);  // case-insensitive, -1 when unknown
 
 // Opcodes the script machine itself refers to by name.

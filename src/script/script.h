@@ -144,6 +144,18 @@ constexpr std::int32_t kCurtainEngine = -1;   // started by the engine, nobody w
 constexpr std::int32_t kCurtainLeaveOwner = -2;
 constexpr std::int32_t kLeaveWaitLimit = 250;
 
+// Which variable a string operand of an object's code named, so that the interpreter does not
+// search the table by name on every access. The lookup by name stays the rule: an entry is used
+// only while the table's layout is unchanged and its variable still bears the operand's name.
+constexpr int kVarCacheSize = 1024;
+struct VarCacheEntry {
+  const std::uint8_t* code = nullptr;  // the object's code block and the load that filled it
+  std::uint32_t code_serial = 0;
+  std::int32_t string_number = -1;
+  std::int32_t index = -1;             // in VarTable::entries
+  std::uint32_t generation = 0;        // VarTable::generation when it was found
+};
+
 struct ScriptState {
   // Whole run: never wiped
   ScriptHooks hooks;
@@ -160,6 +172,9 @@ struct ScriptState {
 
   // One game: emptied by a new game, replaced by a load
   VarTable vars;
+  VarCacheEntry var_cache[kVarCacheSize];  // answers of find_var for string operands
+  bool var_cache_off = false;              // every access searches by name (tests compare both)
+  std::uint32_t code_serials = 0;          // the last ScriptObject::code_serial handed out
 
   // One screen: processes are freed when the screen is left
   Process processes[kMaxProcesses];
@@ -179,6 +194,11 @@ std::unique_ptr<ScriptState> make_script_state();
 // Installs the implementation of a world instruction; false for opcodes that are not world
 // instructions (the core ones are built in).
 bool register_world_op(ScriptState& state, int opcode, WorldOp op);
+// True for an instruction the interpreter runs itself (no world instruction replaces it).
+bool core_instruction(int opcode);
+// True when the instruction runs in this state: built in or registered; false for opcodes that
+// are not instructions and for world instructions nobody registered.
+bool instruction_available(const ScriptState& state, int opcode);
 
 // Objects and strings.
 int load_object_code(ScriptState& state, ScriptObject& object, const char* record_name, int run_init);

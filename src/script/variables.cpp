@@ -63,6 +63,7 @@ void set_var_by_index(VarTable& vars, int index, std::int32_t value) {
 void clear_vars(VarTable& vars) {
   vars.count = 0;
   vars.indexed = 0;
+  vars.generation += 1;
 }
 
 void rebuild_var_index(VarTable& vars) {
@@ -77,6 +78,7 @@ void rebuild_var_index(VarTable& vars) {
     ++indexed;
   }
   vars.indexed = indexed;
+  vars.generation += 1;
 }
 
 }  // namespace vexa::script

@@ -22,6 +22,7 @@ struct VarTable {
   VarEntry entries[kMaxVars];
   std::int32_t sorted[kMaxVars];  // entry indexes ordered by name
   std::int32_t indexed = 0;       // entries in `sorted` (fewer than count after a load with duplicates)
+  std::uint32_t generation = 0;   // changes whenever entries are dropped or re-indexed (clear, load)
 };
 
 int compare_names(const char* a, const char* b);  // the storage name order: A-Z folded to a-z

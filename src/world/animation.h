@@ -10,6 +10,7 @@
 #include "core/item_list.h"
 #include "core/random.h"
 #include "graphics/picture.h"
+#include "graphics/scene.h"
 #include "script/script.h"
 #include "sound/sound.h"
 #include "world/screen.h"
@@ -40,15 +41,14 @@ constexpr int kSoundGroupMax = 10;
 constexpr int kSampleLoadMode = 2;       // samples of scripts and groups load as effects
 constexpr int kMusicRecordSize = 72;
 
-struct Animation : core::ListItem {
+// The frames and the offset (`file`, `x_offset`, `y_offset`) are the part the compositor draws.
+struct Animation : core::ListItem, graphics::SceneAnimation {
   Animation* ring_next;  // ring of the animations started by the same process
   Animation* ring_prev;
-  graphics::AnimFrames file;
   std::int32_t tick;  // ticks elapsed on the current frame
   script::Process* owner;
   SceneItem* sprite;  // none while delayed, preloaded or hidden
   std::int32_t cycles, phase_var, loop, preload;
-  std::int32_t x_offset, y_offset;
   std::int32_t random;
   std::int32_t delay;  // start delay, then random pauses
   std::int32_t depth;

@@ -201,7 +201,7 @@ void apply_screen_patch(WorldState& world, Screen& screen) {
     if (entry.count <= 0) {
       GameObject* object = find_object(&screen, entry.name);
       if (object && object_present(*object)) release_object(world, nullptr, object, screen);
-    } else if (!add_object(world, entry.name, screen, 1, entry.count)) {
+    } else if (!add_object(world, entry.name, screen, 0, entry.count)) {  // put back: its init ran before
       core::log_printf(1, "Patch error:");
       break;
     }

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/log.h"
+#include "world/animation.h"
 #include "world/world.h"
 
 namespace vexa::world {
@@ -108,49 +109,30 @@ void free_screen(WorldState& world, Screen* screen) {
 
 // Dirty rectangles
 
+graphics::Scene screen_scene(Screen& screen) {
+  graphics::Scene scene;
+  scene.items = &screen.scene;
+  scene.rects = &screen.rects;
+  scene.scroll_x = screen.scroll_x;
+  scene.scroll_y = screen.scroll_y;
+  scene.view_w = screen.view_w;
+  scene.view_h = screen.view_h;
+  return scene;
+}
+
 DirtyRect* add_rect(Screen& screen, int x, int y, int w, int h, const char* label) {
-  if (x < 0) {
-    w += x;
-    x = 0;
-  }
-  if (y < 0) {
-    h += y;
-    y = 0;
-  }
-  if (x + w > screen.view_w) w = screen.view_w - x;
-  if (y + h > screen.view_h) h = screen.view_h - y;
-  if (w <= 0 || h <= 0) return nullptr;
-  int c = x % kRectAlign;
-  x -= c;
-  w += c;
-  if (h > kMaxRectHeight) {
-    core::log_printf(0, "Too high rect - crash (%s) -> x=%d, y=%d, w=%d, h=%d\n", label ? label : "", x, y, w, h);
-    core::log_printf(0, "crash");
-    return nullptr;
-  }
-  DirtyRect* rect = core::list_alloc_as<DirtyRect>(&screen.rects);
-  rect->x = x;
-  rect->y = y;
-  rect->w = w;
-  rect->h = h;
-  copy_name_field(rect->label, label);
-  return rect;
+  graphics::Scene scene = screen_scene(screen);
+  return graphics::add_rect(scene, x, y, w, h, label);
 }
 
 void remove_rect(Screen& screen, DirtyRect*& rect) {
-  if (!rect) return;
-  DirtyRect* removed = rect;
-  rect = nullptr;
-  // A draw entry may still name it as its pending rectangle (merging removes rectangles too).
-  core::list_for_each<SceneItem>(&screen.scene, [&](SceneItem* item) {
-    if (item->pending_rect == removed) item->pending_rect = nullptr;
-  });
-  core::list_release(removed, &screen.rects);
+  graphics::Scene scene = screen_scene(screen);
+  graphics::remove_rect(scene, rect);
 }
 
 void clear_rects(Screen& screen) {
-  while (core::ListItem* item = core::list_first(&screen.rects)) core::list_release(item, &screen.rects);
-  core::list_for_each<SceneItem>(&screen.scene, [](SceneItem* item) { item->pending_rect = nullptr; });
+  graphics::Scene scene = screen_scene(screen);
+  graphics::clear_rects(scene);
 }
 
 DirtyRect* last_rect(Screen* screen) {
@@ -158,8 +140,8 @@ DirtyRect* last_rect(Screen* screen) {
 }
 
 DirtyRect* add_item_rect(Screen& screen, const SceneItem& item, const char* label) {
-  return add_rect(screen, item.picture.x - screen.scroll_x, item.picture.y - screen.scroll_y, item.crop_w,
-                  item.crop_h, label ? label : item.name);
+  graphics::Scene scene = screen_scene(screen);
+  return graphics::add_item_rect(scene, item, label);
 }
 
 // Drawables
@@ -210,10 +192,11 @@ void remove_sprite(WorldState& world, Screen& screen, SceneItem*& item) {
     } else if (removed->pending_rect) {
       remove_rect(screen, removed->pending_rect);
     }
-  } else if (world.hooks.animation_preloaded && world.hooks.animation_preloaded(removed->owner_animation) &&
+  } else if (world.hooks.animation_preloaded &&
+             world.hooks.animation_preloaded(static_cast<const Animation*>(removed->owner_animation)) &&
              world.hooks.animation_geometry) {
     int x, y, bx, by, bw, bh;
-    if (world.hooks.animation_geometry(removed->owner_animation, x, y, bx, by, bw, bh))
+    if (world.hooks.animation_geometry(static_cast<const Animation*>(removed->owner_animation), x, y, bx, by, bw, bh))
       add_rect(screen, bx - screen.scroll_x, by - screen.scroll_y, bw, bh, "del animation");
   }
   if (removed->surface && world.hooks.release_surface) world.hooks.release_surface(*removed);

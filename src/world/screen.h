@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/item_list.h"
+#include "graphics/scene.h"
 #include "script/script.h"
 #include "world/region.h"
 
@@ -28,8 +29,8 @@ constexpr int kWalkSoundCapacity = 160;
 constexpr int kDefaultObjectDepth = 10;
 constexpr int kOverlayDepth = -9;   // developer overlay and hover label
 constexpr int kCursorDepth = -10;   // mouse cursor, in front of everything
-constexpr int kRectAlign = 8;
-constexpr int kMaxRectHeight = 800;
+using graphics::kMaxRectHeight;
+using graphics::kRectAlign;
 constexpr int kLabelHeight = 18;
 constexpr int kLabelCharWidth = 8;
 
@@ -44,38 +45,9 @@ enum ObjectKind : std::int32_t {
   kKindObject = 5, kKindExit = 6, kKindScreen = 7,
 };
 
-// Descriptor of a picture as the scene holds it (world position, pixel data, kind, palette).
-// `pixels` is owned by the scene entry when `owns_pixels` is set and freed with std::free.
-struct PictureDesc {
-  std::int32_t width = 0, height = 0;
-  std::int32_t depth = 8;  // bits per pixel
-  std::int32_t x = 0, y = 0;
-  std::uint8_t* pixels = nullptr;
-  std::int32_t kind = 0;
-  const std::uint8_t* palette = nullptr;
-  std::int32_t pitch = 0;  // bytes per row; 0 = width x bytes per pixel
-};
-
-struct DirtyRect : core::ListItem {
-  std::int32_t x, y, w, h;  // view coordinates
-  char label[kNameSize];
-};
-
-// One drawable of the "Scene list".
-struct SceneItem : core::ListItem {
-  std::int32_t valid;
-  std::int32_t depth;  // larger is further back
-  PictureDesc picture;
-  std::int32_t owns_pixels;
-  std::int32_t character;  // -1, or the character slot of a character sprite
-  std::int32_t crop_x, crop_y, crop_w, crop_h;
-  char name[kNameSize];
-  Animation* owner_animation;
-  std::int32_t drawn;
-  std::int32_t fade;
-  void* surface;  // video-memory copy, owned by the compositor
-  DirtyRect* pending_rect;
-};
+using graphics::DirtyRect;
+using graphics::PictureDesc;
+using graphics::SceneItem;
 
 struct WalkSoundEntry : core::ListItem {
   std::int32_t animation_id;  // direction x 5 + animation number, 0..79
@@ -111,11 +83,7 @@ struct GameObject : core::ListItem {
 
 const char* object_name(const GameObject& object);
 
-// Copies a name into a 32-byte field: at most 31 characters, the rest zero.
-inline void copy_name_field(char* out, const char* name) {
-  std::memset(out, 0, kNameSize);
-  if (name) std::memcpy(out, name, strnlen(name, kNameSize - 1));
-}
+using script::copy_name_field;
 bool object_present(const GameObject& object);
 
 // One scene of the game. Created and freed only through create_screen / free_screen.
@@ -193,6 +161,8 @@ SceneItem* add_picture_sprite(WorldState& world, Screen& screen, const char* fil
 void set_sprite_depth(WorldState& world, Screen& screen, SceneItem& item, int depth);
 
 // Dirty rectangles
+// The screen's lists and view as the compositor's scene; the rest of the Scene keeps its defaults.
+graphics::Scene screen_scene(Screen& screen);
 DirtyRect* add_rect(Screen& screen, int x, int y, int w, int h, const char* label);
 void remove_rect(Screen& screen, DirtyRect*& rect);
 void clear_rects(Screen& screen);

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "script/engine_vars.h"
 #include "world/animation_internal.h"
+#include "world/object_fade.h"
 #include "world/patch.h"
 #include "world/world.h"
 
@@ -441,16 +442,12 @@ void register_object_ops(WorldState& world) {
       core::log_printf(1, "Object %s was not found.\n", or_empty(name));
       return script::kOpContinue;
     }
-    SceneItem* item = object->picture;
-    if (!item && object->animation && w->hooks.animation_sprite) item = w->hooks.animation_sprite(object->animation);
-    if (!item && !object->animation && w->hooks.first_process_animation_sprite)
-      item = w->hooks.first_process_animation_sprite(c.process);
-    if (!item) {
+    SceneItem* item = fade_item(*w, *object, c.process);
+    if (!item || !w->screen) {
       core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
       return script::kOpContinue;
     }
-    item->fade = density;
-    if (item->drawn && w->screen) add_item_rect(*w->screen, *item, item->name);
+    set_item_fade(*w->screen, *item, density);
     return script::kOpContinue;
   });
   register_op(world, 228, [](OpCall& c) {  // OP_SET_LIGHT

@@ -154,7 +154,7 @@ struct WorldState {
   bool scene_on = true;
   bool restricted = false;
   int shadow_level = 0;
-  int rain_density = 0, rain_speed = 0;
+  int rain_density = 100, rain_speed = 100;  // rain intensity and change rate until a script sets them
 };
 
 std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,

@@ -67,7 +67,11 @@ TEST_F(DemoRun, EndsCleanly) {
   std::string tail;
   for (std::size_t i = log_.size() > 5 ? log_.size() - 5 : 0; i < log_.size(); ++i) tail += log_[i] + "\n";
   EXPECT_EQ(status_, 0) << "the player did not exit normally; the log ends with:\n" << tail;
-  ASSERT_FALSE(log_.empty());
+  ASSERT_GT(log_.size(), 5u);
+  // The banner is the game's own text; the build date follows on a line of its own.
+  EXPECT_EQ(log_[2], "VEXA version 2.295 ( made Sep 11 2003 11:55:41 )  started");
+  EXPECT_EQ(log_[3], "demo");
+  EXPECT_EQ(log_[4].rfind("build: ", 0), 0u) << log_[4];
   EXPECT_NE(std::find(log_.begin(), log_.end(), "VEXA normal shutdown"), log_.end());
 }
 

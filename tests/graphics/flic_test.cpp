@@ -27,6 +27,8 @@ TEST(FlicChunks, EachChunkTypeDecodes) {
       {"black", 13, {}, Bytes(8, 0)},
       // line 0: 2 packets: repeat 9 three times, copy one byte 4; line 1: copy 4 bytes.
       {"byte run", 15, {2, 3, 9, 0xFF, 4, 1, 0xFC, 5, 6, 7, 8}, {9, 9, 9, 4, 5, 6, 7, 8}},
+      // The same with the packet counts at 0, as current writers leave them.
+      {"byte run without counts", 15, {0, 3, 9, 0xFF, 4, 0, 0xFC, 5, 6, 7, 8}, {9, 9, 9, 4, 5, 6, 7, 8}},
       // skip 1 line, 1 line: 1 packet: skip 1 column, copy 2 bytes.
       {"line delta", 12, {1, 0, 1, 0, 1, 1, 2, 7, 7}, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 7, 7, 0xEE}},
       // skip 0, 1 line: 1 packet: skip 0, repeat 3 twice.
@@ -73,6 +75,23 @@ TEST(FlicChunks, DamagedChunksAreRefusedAndNeverWritePastTheFrame) {
   EXPECT_TRUE(flic_decode_frame_body(frame.data(), 4, 2, below.data(), below.size()));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(frame[i], 7);
   for (int i = 8; i < 24; ++i) EXPECT_EQ(frame[i], 0xAB);
+}
+
+TEST(FlicChunks, ByteRunLinesAreDecodedUntilTheWidthIsFilled) {
+  // 300 one-pixel runs on one line: the count byte holds 300 mod 256.
+  Bytes data{300 & 0xFF};
+  Bytes want;
+  for (int x = 0; x < 300; ++x) {
+    data.push_back(1);
+    data.push_back(static_cast<std::uint8_t>(x));
+    want.push_back(static_cast<std::uint8_t>(x));
+  }
+  EXPECT_EQ(decode(300, 1, FlicBuilder::chunk(15, data)), want);
+
+  // A run past the width is cut there, logged once, and the next line starts at the next line's bytes.
+  test_support::LogCapture log;
+  EXPECT_EQ(decode(4, 2, FlicBuilder::chunk(15, {1, 6, 7, 1, 0xFC, 1, 2, 3, 4})), (Bytes{7, 7, 7, 7, 1, 2, 3, 4}));
+  EXPECT_EQ(test_support::count_of(log.text(), "FLIC byte run overflows line 0; cut at width 4"), 1);
 }
 
 struct Mode {

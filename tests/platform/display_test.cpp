@@ -105,24 +105,34 @@ TEST(HeadlessDisplay, LayoutFollowsTheStart) {
   }
 }
 
+// The display darkens only full screen (its gamma ramp); in a window the compositor darkens
+// the pixels, so the display must leave them alone.
 TEST(HeadlessDisplay, DarknessIsAppliedOnlyWhenTheDisplayDoesIt) {
-  for (bool hardware : {true, false}) {
-    HeadlessPlatform p;
-    DisplayConfig c = mode(4, 4, 32);
-    c.hardware_darkness = hardware;
-    ASSERT_TRUE(p.open_window("Morvessa", c));
-    fill32(p.lock_work_area(), {0, 0, 4, 4}, 255, 255, 255);
-    p.present(nullptr, 0);
-    p.set_darkness(50);
-    std::vector<std::uint8_t> rgb;
-    int w, h;
-    ASSERT_TRUE(p.read_frame(rgb, w, h));
-    EXPECT_EQ(rgb[0], hardware ? 127 : 255);
-    EXPECT_EQ(p.hardware_darkness(), hardware);
-    p.set_darkness(0);
-    p.read_frame(rgb, w, h);
-    EXPECT_EQ(rgb[0], 255);
-  }
+  for (bool hardware : {true, false})
+    for (bool windowed : {false, true}) {
+      HeadlessPlatform p;
+      DisplayConfig c = mode(4, 4, 32, windowed);
+      c.hardware_darkness = hardware;
+      ASSERT_TRUE(p.open_window("Morvessa", c));
+      fill32(p.lock_work_area(), {0, 0, 4, 4}, 200, 200, 200);
+      p.present(nullptr, 0);
+      const bool darkens = hardware && !windowed;
+      EXPECT_EQ(p.hardware_darkness(), darkens);
+      std::vector<std::uint8_t> rgb;
+      int w, h;
+      for (auto [level, shown] : {std::pair{50, 100}, {-50, 255}, {0, 200}}) {
+        p.set_darkness(level);
+        ASSERT_TRUE(p.read_frame(rgb, w, h));
+        EXPECT_EQ(rgb[0], darkens ? shown : 200) << level << " windowed=" << windowed;
+      }
+      // Leaving full screen hands the darkness to the compositor: none shown, a whole redraw asked.
+      p.set_darkness(50);
+      p.take_redraw_request();
+      p.toggle_fullscreen();
+      p.read_frame(rgb, w, h);
+      EXPECT_EQ(rgb[0], 200);
+      EXPECT_TRUE(p.take_redraw_request());
+    }
 }
 
 TEST(HeadlessDisplay, RefusesBadModesAndCallsBeforeOpening) {
@@ -225,7 +235,7 @@ TEST_F(Sdl2Dummy, PresentsAndReadsBack) {
   for (int depth : {8, 16, 32}) {
     auto p = make_sdl2_platform();
     ASSERT_TRUE(p->open_window("Morvessa", mode(32, 24, depth))) << depth;
-    EXPECT_TRUE(p->hardware_darkness());
+    EXPECT_FALSE(p->hardware_darkness()) << "a window never darkens on its own";
     Surface s = p->lock_work_area();
     ASSERT_NE(s.pixels, nullptr);
     EXPECT_FALSE(s.green_6bit);
@@ -238,9 +248,12 @@ TEST_F(Sdl2Dummy, PresentsAndReadsBack) {
     ASSERT_TRUE(p->read_frame(rgb, w, h));
     EXPECT_EQ(at(rgb, w, 4, 4)[0], 0xF8 | (depth != 16 ? 0x07 : 0)) << depth;
     EXPECT_EQ(at(rgb, w, 3, 4)[0], 0) << depth;
+    p->toggle_fullscreen();
+    EXPECT_TRUE(p->hardware_darkness());
     p->set_darkness(100);
     p->present(nullptr, 0);
-    p->toggle_fullscreen();
+    ASSERT_TRUE(p->read_frame(rgb, w, h));
+    EXPECT_EQ(at(rgb, w, 4, 4)[0], 0) << depth;
     Event e;
     for (int i = 0; i < 100 && p->poll_event(e); ++i) {}
     p->close_window();

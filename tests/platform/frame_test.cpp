@@ -127,23 +127,26 @@ TEST(DisplayPixelLayouts, ReadBackAsTheirChannels) {
   }
 }
 
-TEST(DisplayPixelLayouts, SixteenBitUploadMatchesReadBackForEveryValue) {
-  for (bool g6 : {false, true}) {
-    FrameBuffers f;
-    ASSERT_TRUE(frame_init(f, 256, 256, 16, g6));
-    for (int v = 0; v < 65536; ++v) {
-      f.front[2 * v] = static_cast<std::uint8_t>(v);
-      f.front[2 * v + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    std::vector<std::uint8_t> rgb, xrgb(256 * 256 * 4);
-    frame_to_rgb(f, rgb);
-    frame_rect_to_xrgb(f, {0, 0, 256, 256}, xrgb.data(), 256 * 4);
-    for (int v = 0; v < 65536; ++v) {
-      ASSERT_EQ(xrgb[4 * v + 2], rgb[3 * v]) << v << " g6=" << g6;
-      ASSERT_EQ(xrgb[4 * v + 1], rgb[3 * v + 1]) << v << " g6=" << g6;
-      ASSERT_EQ(xrgb[4 * v + 0], rgb[3 * v + 2]) << v << " g6=" << g6;
-    }
-  }
+// The upload is what the screen shows, read-back what grabs and tests see: they must agree,
+// darkened or brightened by the display's ramp too.
+TEST(DisplayPixelLayouts, UploadMatchesReadBackForEveryValueAndDarkness) {
+  for (int darkness : {0, 30, -50})
+    for (int depth : {16, 32})
+      for (bool g6 : {false, true}) {
+        FrameBuffers f;
+        ASSERT_TRUE(frame_init(f, 256, 256, depth, g6));
+        f.darkness = darkness;
+        for (int v = 0; v < 65536; ++v)
+          for (int b = 0; b < depth / 8; ++b) f.front[depth / 8 * v + b] = static_cast<std::uint8_t>((v * 40503u) >> (8 * b));
+        std::vector<std::uint8_t> rgb, xrgb(256 * 256 * 4);
+        frame_to_rgb(f, rgb);
+        frame_rect_to_xrgb(f, {0, 0, 256, 256}, xrgb.data(), 256 * 4);
+        for (int v = 0; v < 65536; ++v) {
+          ASSERT_EQ(xrgb[4 * v + 2], rgb[3 * v]) << v << " " << depth << " g6=" << g6 << " @" << darkness;
+          ASSERT_EQ(xrgb[4 * v + 1], rgb[3 * v + 1]) << v << " " << depth << " g6=" << g6 << " @" << darkness;
+          ASSERT_EQ(xrgb[4 * v + 0], rgb[3 * v + 2]) << v << " " << depth << " g6=" << g6 << " @" << darkness;
+        }
+      }
 }
 
 TEST(DisplayPixelLayouts, EightBitGoesThroughThePalette) {
@@ -176,11 +179,9 @@ TEST(DisplayDarkness, FollowsTheGammaRamp) {
       {255, 0, 255}, {100, 0, 100}, {255, 50, 127},  // level 50: ramp rises by 128 a step
       {2, 50, 1},    {255, 100, 0}, {255, 150, 0},   // above 100 counts as 100
       {255, -5, 255}, {200, 25, 150},
+      {100, -50, 150}, {200, -50, 255}, {50, -500, 255},  // negative levels brighten and saturate
   };
   for (const Case& c : cases) EXPECT_EQ(darken_channel(c.value, c.level), c.out) << c.value << "@" << c.level;
-  EXPECT_EQ(darkness_colour_mod(0), 255);
-  EXPECT_EQ(darkness_colour_mod(100), 0);
-  EXPECT_NEAR(darkness_colour_mod(50), 127, 1);
 }
 
 TEST(DisplayModes, RefusesModesItCannotHold) {

@@ -86,5 +86,26 @@ TEST_F(EffectOpsTest, LightObjectsBecomeScreenLights) {
   EXPECT_EQ(screen_lights(screen(), lights, 0), 0);
 }
 
+TEST_F(EffectOpsTest, ObjectFadeFallsBackOnTheAnimationOfTheObjectsRunningProcess) {
+  // The torch has neither picture nor animation of its own: the animation its process runs
+  // fades, whether the torch itself or the screen asks.
+  add_anim("flame", {3, 0});
+  add_record("torch", "OP_RESET_PARAMS\npush 0\nset \"phase\"\npush \"phase\"\nOP_SET_PHASE_VAR\n"
+                      "push \"flame\"\nOP_START_ANIMATION\n"
+                      "push \"\"\npush 40\nOP_OBJECT_FADE\n" + std::string(kHold));
+  add_record("ghost", "push \"\"\npush 30\nOP_OBJECT_FADE\nend\n");
+  add_screen("room", std::string("push \"torch\"\nOP_ADD_OBJECT\npush \"ghost\"\nOP_ADD_OBJECT\n"
+                                 "OP_YIELD\npush \"torch\"\npush 60\nOP_OBJECT_FADE\n") + kHold);
+  go("room");
+  Animation* flame = first_animation();
+  ASSERT_NE(flame, nullptr);
+  ASSERT_NE(flame->sprite, nullptr);
+  EXPECT_EQ(flame->sprite->fade, 40);
+  tick();
+  EXPECT_EQ(flame->sprite->fade, 60);
+  EXPECT_EQ(log_count("Object torch is not in the scene.\n"), 0);
+  EXPECT_EQ(log_count("Object ghost is not in the scene.\n"), 1);  // nothing to fade at all
+}
+
 }  // namespace
 }  // namespace vexa::world::test

@@ -85,6 +85,22 @@ TEST_F(PatchTest, ChangesToAScreenThatIsNotLoadedApplyOnItsNextVisit) {
   EXPECT_EQ(objects_text(), "apple:2");
 }
 
+TEST_F(PatchTest, ObjectsPutBackByThePatchDoNotRunTheirInitAgain) {
+  // The lamp's init handler adds the bread; run again on a return it would add a second one.
+  add_record("lamp", "on init\n  push \"lamp_inits\"\n  OP_POSTINC\n  OP_POP\n"
+                     "  push \"bread\"\n  OP_ADD_OBJECT\nend\nend\n");
+  add_record("hall", ".class screen\non init\n  push \"lamp\"\n  OP_ADD_OBJECT\nend\nend\n");
+  go("hall");
+  EXPECT_EQ(var("lamp_inits"), 1);
+  EXPECT_EQ(objects_text(), "lamp:1 bread:1");
+  for (int visit = 0; visit < 2; ++visit) {
+    go("yard");
+    go("hall");
+  }
+  EXPECT_EQ(var("lamp_inits"), 1);
+  EXPECT_EQ(objects_text(), "lamp:1 bread:1");
+}
+
 TEST_F(PatchTest, OverrideOnlyRecordCountsAsAFirstVisit) {
   regions_.records["path"] = region_to_record(make_region({{{0, 0}, {0, 9}, {9, 9}, {9, 0}}}, 4, 4), "path");
   add_record("hall", ".class screen\non init\n  push 1\n  set \"hall_init\"\nend\nend\n");

@@ -88,7 +88,12 @@ void HeadlessPlatform::mouse_position(int& x, int& y) {
   y = mouse_y_;
 }
 
-void HeadlessPlatform::toggle_fullscreen() { windowed_ = !windowed_; }
+void HeadlessPlatform::toggle_fullscreen() {
+  // Who darkens changes with the mode: the compositor draws the next frame whole for it.
+  windowed_ = !windowed_;
+  frame_.darkness = 0;
+  redraw_request_ = true;
+}
 bool HeadlessPlatform::windowed() const { return windowed_; }
 
 Surface HeadlessPlatform::lock_work_area() {
@@ -114,7 +119,7 @@ void HeadlessPlatform::set_palette(const std::uint8_t* rgb, int first, int count
 }
 
 void HeadlessPlatform::set_darkness(int percent) {
-  if (open_ && hardware_darkness_) frame_.darkness = std::clamp(percent, 0, kMaxDarkness);
+  if (hardware_darkness()) frame_.darkness = std::clamp(percent, kMinDarkness, kMaxDarkness);
 }
 
 bool HeadlessPlatform::read_frame(std::vector<std::uint8_t>& rgb, int& width, int& height) {
@@ -126,7 +131,7 @@ bool HeadlessPlatform::read_frame(std::vector<std::uint8_t>& rgb, int& width, in
 }
 
 DisplayInfo HeadlessPlatform::display_info() const { return open_ ? frame_.info : DisplayInfo{}; }
-bool HeadlessPlatform::hardware_darkness() const { return open_ && hardware_darkness_; }
+bool HeadlessPlatform::hardware_darkness() const { return open_ && hardware_darkness_ && !windowed_; }
 
 bool HeadlessPlatform::take_redraw_request() {
   bool r = redraw_request_;

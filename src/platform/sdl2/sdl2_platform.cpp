@@ -1,6 +1,6 @@
 // The SDL2 platform: a resizable window (or desktop full screen) whose renderer shows the game
 // picture scaled with its aspect ratio kept. present uploads only the changed rectangles of the
-// front frame into a streaming texture; darkness is the texture's colour modulation.
+// front frame into a streaming texture; full screen, the darkness ramp is applied as it uploads.
 #include <cstdio>
 #include <SDL.h>
 
@@ -45,7 +45,8 @@ class Sdl2Platform : public Platform {
   void set_darkness(int percent) override;
   bool read_frame(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
   DisplayInfo display_info() const override { return window_ ? frame_.info : DisplayInfo{}; }
-  bool hardware_darkness() const override { return window_ && config_.hardware_darkness; }
+  // Full screen only: in a window the compositor darkens the pixels themselves.
+  bool hardware_darkness() const override { return window_ && config_.hardware_darkness && !windowed_; }
   bool take_redraw_request() override {
     bool r = redraw_request_;
     redraw_request_ = false;
@@ -118,8 +119,6 @@ bool Sdl2Platform::create_texture() {
                                frame_.info.width, frame_.info.height);
   if (!texture_) return false;
   SDL_SetTextureScaleMode(texture_, config_.linear_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  int m = config_.hardware_darkness ? darkness_colour_mod(frame_.darkness) : 255;
-  SDL_SetTextureColorMod(texture_, static_cast<Uint8>(m), static_cast<Uint8>(m), static_cast<Uint8>(m));
   return true;
 }
 
@@ -484,6 +483,10 @@ void Sdl2Platform::toggle_fullscreen() {
     return;
   }
   windowed_ = !windowed_;
+  // Who darkens changes with the mode: the compositor draws the next frame whole for it.
+  frame_.darkness = 0;
+  upload_all();
+  redraw_request_ = true;
   render();
 }
 
@@ -495,7 +498,9 @@ Surface Sdl2Platform::lock_work_area() {
 
 bool Sdl2Platform::upload(const Rect& r) {
   SDL_Rect dst{r.x, r.y, r.w, r.h};
-  if (frame_.info.depth != 32) {
+  // The darkness ramp is applied to the uploaded pixels, so that the shown colours are the
+  // ramp's exactly.
+  if (frame_.info.depth != 32 || frame_.darkness != 0) {
     staging_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
     frame_rect_to_xrgb(frame_, r, staging_.data(), r.w * 4);
     return SDL_UpdateTexture(texture_, &dst, staging_.data(), r.w * 4) == 0;
@@ -546,12 +551,11 @@ void Sdl2Platform::set_palette(const std::uint8_t* rgb, int first, int count) {
 }
 
 void Sdl2Platform::set_darkness(int percent) {
-  if (!texture_ || !config_.hardware_darkness) return;
-  int level = std::clamp(percent, 0, kMaxDarkness);
+  if (!texture_ || !hardware_darkness()) return;
+  int level = std::clamp(percent, kMinDarkness, kMaxDarkness);
   if (level == frame_.darkness) return;
   frame_.darkness = level;
-  Uint8 m = static_cast<Uint8>(darkness_colour_mod(level));
-  SDL_SetTextureColorMod(texture_, m, m, m);
+  upload_all();
 }
 
 bool Sdl2Platform::read_frame(std::vector<std::uint8_t>& rgb, int& width, int& height) {

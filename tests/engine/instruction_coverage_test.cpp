@@ -1,0 +1,53 @@
+// The player's full registration of world instructions: every instruction of the opcode table
+// runs in the player, except the ones on the list below that the coming features still owe.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "../support/log_capture.h"
+#include "engine/engine.h"
+#include "platform/headless/headless_platform.h"
+#include "script/opcodes.h"
+
+namespace vexa::engine {
+namespace {
+
+// Instructions the player does not have yet: each feature that builds one takes it off here.
+const std::set<std::string> kMissing = {
+    "OP_ASSOCIATE_CHARACTER", "OP_CHARACTER_PHASE",
+    "OP_CHARACTER_X", "OP_CHARACTER_Y", "OP_CLEAR_INVENTORY", "OP_CREATE_FONT",
+    "OP_DISABLE_CHARACTER", "OP_DROP", "OP_ENABLE_CHARACTER",
+    "OP_FREE_SLOTS", "OP_HAS_ITEM", "OP_HIDE_CHARACTER",
+    "OP_INVENTORY_ON", "OP_JOKE", "OP_LEAVE", "OP_LEAVE_MODE",
+    "OP_LOAD_CHARACTER", "OP_NPC_NEXT", "OP_PACK_INVENTORY",
+    "OP_PLACE_CHARACTER", "OP_PLAY_FILM", "OP_POINT", "OP_REGION_X", "OP_REGION_Y", "OP_RUN_DIALOG",
+    "OP_SELECT", "OP_SELECT_MASK", "OP_SET_OBJECT_WALK_SOUND",
+    "OP_SET_TALK_VARS", "OP_SET_TELL_VAR", "OP_SET_WALK_SOUND", "OP_SHOW_CHARACTER",
+    "OP_SLOT_COUNT", "OP_SLOT_OF", "OP_SLOT_USED",
+    "OP_STOP_CHARACTER", "OP_STOP_FILM", "OP_TELL", "OP_TELL_MASK", "OP_TELL_NPC", "OP_TELL_SOUND",
+    "OP_TELL_SOUND_NPC", "OP_TURN", "OP_UNLOAD_CHARACTER", "OP_WALK", "OP_WALK_SCRIPTED",
+    "OP_WALK_TEST",
+};
+
+TEST(InstructionCoverage, EveryInstructionRunsInThePlayerButTheListedOnes) {
+  test_support::LogCapture log(1);
+  Engine engine;
+  engine.platform = platform::make_headless_platform();
+  wire_subsystems(engine);
+  create_world(engine);
+
+  std::set<std::string> missing;
+  for (int op = 0; op < script::kOpcodeCount; ++op) {
+    const script::OpInfo& info = script::op_info(op);
+    if (!info.name) continue;
+    if (!script::instruction_available(*engine.script, op)) missing.insert(info.name);
+  }
+  for (const std::string& name : missing)
+    EXPECT_TRUE(kMissing.count(name)) << name << " is not available in the player and not on the list";
+  for (const std::string& name : kMissing)
+    EXPECT_TRUE(missing.count(name)) << name << " is on the list but the player has it: take it off the list";
+}
+
+}  // namespace
+}  // namespace vexa::engine
