@@ -54,7 +54,7 @@ struct Store {
 const char* kSources[][2] = {
     {"room", ".class screen\npush \"arrow\"\nOP_SET_DEFAULT_CURSOR\npush \"escape_scr\"\npush \"menu\"\n"
              "OP_SET_INTERNAL_STRING\non init\n  push \"door\"\n  OP_ADD_OBJECT\n  push \"key\"\n  OP_ADD_OBJECT\n"
-             "  push \"\"\n  push \"on\"\n  push \"off\"\n  OP_ADD_MOUSE_AREA\n  OP_POP\nend\nend\n"},
+             "  push \"box\"\n  push \"on\"\n  push \"off\"\n  OP_ADD_MOUSE_AREA\n  OP_POP\nend\nend\n"},
     {"menu", ".class screen\non init\n  push \"back\"\n  OP_ADD_OBJECT\nend\nend\n"},
     {"back", "push \"box\"\nOP_SET_REGION\non info\n  OP_PREVIOUS_SCREEN\nend\nend\n"},
     {"door", ".with_slots 1\npush \"box\"\nOP_SET_REGION\npush \"hand\"\nOP_SET_CURSOR\n"
