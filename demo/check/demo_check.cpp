@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "script/assembler.h"
+#include "script/compiler.h"
 #include "script/object.h"
 #include "script/opcodes.h"
 #include "world/region.h"
@@ -124,6 +125,25 @@ std::string read_file(const fs::path& path, bool& ok) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The record of screen or object `name` compiled from a script-language source.
+bool compiled_object(const fs::path& source, const std::string& name, std::vector<std::uint8_t>& record,
+                     std::string& error) {
+  script::FileSourceReader reader;
+  script::CompileResult result;
+  script::compile_script_file(source.string(), reader, result);
+  if (result.errors) {
+    error = result.messages.empty() ? source.string() + ": does not compile" : result.messages.front();
+    return false;
+  }
+  for (const script::CompiledObject& o : result.objects)
+    if (same_name(o.name, name)) {
+      record = o.record;
+      return true;
+    }
+  error = source.string() + ": no screen or object named " + name;
+  return false;
 }
 
 std::int32_t read_operand(const std::uint8_t* p, script::Operand operand) {
@@ -240,9 +260,11 @@ std::vector<std::string> check_game(const std::string& manifest_path, const std:
       bool ok = false;
       std::string text = read_file(game.base / e.source, ok), error;
       std::vector<std::uint8_t> record;
+      const bool language = e.source.size() > 3 && e.source.compare(e.source.size() - 3, 3, ".vs") == 0;
       if (!ok) {
         problems.push_back(where + "cannot read script " + e.source);
-      } else if (!script::assemble_source(text, e.source, record, error)) {
+      } else if (language ? !compiled_object(game.base / e.source, e.name, record, error)
+                          : !script::assemble_source(text, e.source, record, error)) {
         problems.push_back(where + one_line(error));
       } else {
         game.screen_flags[i] = script::record_class(record.data(), record.size()) == script::kClassScreen;
