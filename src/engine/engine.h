@@ -125,7 +125,6 @@ struct Engine {
   std::unique_ptr<platform::Platform> platform;
   std::uint8_t palette[256 * 3] = {};
   core::Random random;  // the engine's one random generator
-  bool end_flag = false;  // the player asked to quit
 
   storage::Archives archives;
   storage::DataSet data;

@@ -64,7 +64,6 @@ interaction::PlayerState* player_state(Engine& e) { return e.player ? &e.player-
 
 void player_escape(Engine& e) {
   if (e.player) interaction::escape_pressed(e.player->state);
-  else e.end_flag = true;
 }
 
 void wire_player(Engine& e) {
@@ -89,13 +88,7 @@ void wire_player(Engine& e) {
   interaction::register_player_ops(p);
 
   TickSteps& s = e.steps;
-  s.check_end_flag = [&e, &p] {
-    if (e.end_flag) {  // raised outside the player layer (a quit request)
-      p.end_flag = true;
-      e.end_flag = false;
-    }
-    return interaction::check_end_flag(p);
-  };
+  s.check_end_flag = [&p] { return interaction::check_end_flag(p); };
   s.update_mouse_areas = [&p](int x, int y) { interaction::player_mouse_step(p, x, y); };
   s.update_hovered = [&pw, &p](int, int) { pw.hovered = interaction::player_hover_step(p); };
   s.dispatch_event = [&e, &pw, &p] {

@@ -73,7 +73,6 @@ void world_hooks(Engine& e) {
   h.screen_requested = [&e](const char* name) { request_screen(e, name); };
   h.write_patch_cleared = [&e] { e.tick.write_patch_on_leave = 0; };
   h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
-  h.raise_end_flag = [&e] { e.end_flag = true; };
   h.mouse_world_position = [&e](int& x, int& y) {
     x = e.tick.mouse_x;
     y = e.tick.mouse_y;
@@ -136,7 +135,6 @@ void wire_subsystems(Engine& e) {
   script_hooks(e);
 
   TickSteps& s = e.steps;
-  s.check_end_flag = [&e] { return e.end_flag ? 0 : 1; };
   s.end_screen_processes = [&e] {
     if (e.world) world::end_screen_processes(*e.world);
   };

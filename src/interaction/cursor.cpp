@@ -52,15 +52,15 @@ world::SceneItem* add_cursor_sprite(CursorState& c, world::Screen& screen, const
   return world::add_sprite(*c.world, screen, shown, kCursorDepth, nullptr, label, false);
 }
 
-world::Animation* start_cursor_animation(CursorState& c, world::Screen& screen, const CursorAnimation& animation) {
+// Starts a cursor animation at depth -10 with no process (it loops for ever) and notes its box.
+world::Animation* start_cursor_animation(CursorState& c, world::Screen& screen, CursorAnimation& animation) {
   world::Animation* a = world::start_animation(*c.animation, *c.world, screen, animation.file, kCursorDepth, nullptr);
   if (!a) return nullptr;
   if (world::SceneItem* s = world::animation_sprite(a)) world::copy_name_field(s->name, "mouse anim");
   int x, y, bx, by, bw, bh;
   if (world::animation_geometry(a, x, y, bx, by, bw, bh)) {
-    CursorAnimation& known = const_cast<CursorAnimation&>(animation);
-    known.box_w = bw;
-    known.box_h = bh;
+    animation.box_w = bw;
+    animation.box_h = bh;
   }
   return a;
 }
@@ -244,7 +244,7 @@ void show_default_cursor(CursorState& c, world::Screen* screen) {
   place_cursor(c, screen, 1);
 }
 
-void show_picture_cursor(CursorState& c, world::Screen* screen, const CursorPicture* picture, const char* name) {
+void show_picture_cursor(CursorState& c, world::Screen* screen, CursorPicture* picture, const char* name) {
   if (!screen || !picture) return;
   remove_cursor(c, screen);
   c.shown_picture = picture;
@@ -254,7 +254,7 @@ void show_picture_cursor(CursorState& c, world::Screen* screen, const CursorPict
   place_cursor(c, screen, 1);
 }
 
-void show_animation_cursor(CursorState& c, world::Screen* screen, const CursorAnimation* animation,
+void show_animation_cursor(CursorState& c, world::Screen* screen, CursorAnimation* animation,
                            const char* name) {
   if (!screen || !animation) return;
   remove_cursor(c, screen);
@@ -316,8 +316,8 @@ bool takes_held(const world::GameObject& hovered, const world::GameObject& held)
 
 void update_cursor_shape(CursorState& c, world::Screen* screen, world::GameObject* hovered) {
   if (!screen || cursor_hidden(c)) return;
-  const CursorPicture* hp = hovered ? picture_of(*hovered) : nullptr;
-  const CursorAnimation* ha = hovered ? animation_of(*hovered) : nullptr;
+  CursorPicture* hp = hovered ? picture_of(*hovered) : nullptr;
+  CursorAnimation* ha = hovered ? animation_of(*hovered) : nullptr;
   const char* hname = hovered ? hovered->script.name : "";
   switch (c.state) {
     case kCursorNone:

@@ -57,8 +57,8 @@ struct CursorState {
   world::GameObject owner = {};
   world::PictureDesc default_picture = {};  // owned pixels
   char default_name[world::kNameSize] = {};
-  const CursorPicture* shown_picture = nullptr;
-  const CursorAnimation* shown_animation = nullptr;
+  CursorPicture* shown_picture = nullptr;
+  CursorAnimation* shown_animation = nullptr;
   world::GameObject* held = nullptr;
   int hide_counter = 0;
   int saved_x = 0, saved_y = 0;  // view position when hidden
@@ -82,8 +82,8 @@ void free_object_cursor(CursorState& cursor, world::Screen* screen, world::GameO
 void set_default_cursor(CursorState& cursor, world::Screen* screen, const char* file);
 void remove_cursor(CursorState& cursor, world::Screen* screen);
 void show_default_cursor(CursorState& cursor, world::Screen* screen);
-void show_picture_cursor(CursorState& cursor, world::Screen* screen, const CursorPicture* picture, const char* name);
-void show_animation_cursor(CursorState& cursor, world::Screen* screen, const CursorAnimation* animation,
+void show_picture_cursor(CursorState& cursor, world::Screen* screen, CursorPicture* picture, const char* name);
+void show_animation_cursor(CursorState& cursor, world::Screen* screen, CursorAnimation* animation,
                            const char* name);
 void hold_object(CursorState& cursor, world::Screen* screen, world::GameObject* object, int take_picture);
 void update_cursor_shape(CursorState& cursor, world::Screen* screen, world::GameObject* hovered);
