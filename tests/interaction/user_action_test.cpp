@@ -36,7 +36,8 @@ class UserActionTest : public PlayerTest {
     add_record("lamp", "push 20\nOP_SET_OWN_DEPTH\npush \"lamp_area\"\nOP_SET_REGION\n"
                        "on with_default\n" + count("lamp_default") + "end\n"
                        "on key \"SPACE\"\n" + count("lamp_key") + "end\n"
-                       "on info\n" + count("lamp_info") + "end\nend\n");
+                       "on info\n" + count("lamp_info") + "end\n"
+                       "on move\n" + count("lamp_move") + "end\nend\n");
     add_record("key", "push \"keypic\"\nOP_SET_CURSOR\n"
                       "on useon\n" + count("key_useon") + "end\n"
                       "on throw\n" + count("key_throw") + "end\n"
@@ -73,6 +74,31 @@ TEST_F(UserActionTest, ClicksStartTheHandlerOfTheirButtonOrWalk) {
   click(2, 150, 150);
   settle(150, 150);
   EXPECT_EQ(character_.walks.size(), 2u);
+}
+
+// Events straight from the queue on objects with and without the handler they ask for.
+TEST_F(UserActionTest, EachEventStartsItsHandlerOrFallsBack) {
+  struct Case {
+    int type, x, y;
+    const char* counter;  // the handler that must have run once, or "" for none
+    std::size_t walks;
+  } cases[] = {
+      {kEventMove, 320, 120, "lamp_move", 0},  // the lamp's move handler instead of a walk
+      {kEventMove, 150, 150, "", 1},           // the door has none: walk
+      {kEventInfo, 320, 120, "lamp_info", 1},
+      {kEventUse, 320, 120, "", 1},            // no use handler and nothing held: nothing
+      {kEventDoubleMove, 150, 150, "", 1},     // no handler: nothing, no walk
+      {kEventDoubleUse, 150, 150, "", 1},      // a handler, but no first click waits: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.x));
+    int before = c.counter[0] ? n(c.counter) : 0;
+    post_event(input_, c.type, c.x, c.y, 0);
+    settle(c.x, c.y);
+    if (c.counter[0]) EXPECT_EQ(n(c.counter), before + 1);
+    EXPECT_EQ(character_.walks.size(), c.walks);
+  }
+  EXPECT_EQ(n("door_double"), 0);
 }
 
 TEST_F(UserActionTest, HeldObjectIsUsedOnObjectsAndOnTheFloor) {
