@@ -101,6 +101,21 @@ TEST_F(UserActionTest, EachEventStartsItsHandlerOrFallsBack) {
   EXPECT_EQ(n("door_double"), 0);
 }
 
+TEST_F(UserActionTest, ButtonLettersAndTheMoveActionChooseWhatAClickDoes) {
+  ButtonActions& b = player_.buttons;
+  ASSERT_TRUE(set_button_letter(b.left_click, b.left_double, 'U'));
+  ASSERT_TRUE(set_move_letter(b.move_action, 'U'));
+  EXPECT_FALSE(set_move_letter(b.move_action, 'M'));
+  click(0, 150, 150);  // left now uses
+  settle(150, 150);
+  EXPECT_EQ(n("door_use"), 1);
+  click(1, 400, 300);  // right uses too, and use is now the walking click
+  settle(400, 300);
+  click(0, 420, 320, true);  // a double use on the floor: nothing
+  settle(420, 320);
+  EXPECT_EQ(character_.walks.size(), 1u);
+}
+
 TEST_F(UserActionTest, HeldObjectIsUsedOnObjectsAndOnTheFloor) {
   hold_key();
   click(1, 400, 300);  // use on the floor: the key's useon
