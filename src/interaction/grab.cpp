@@ -26,17 +26,40 @@ bool writable_folder(const std::string& folder) {
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode) && access(path, W_OK) == 0;
 }
 
+// The user's pictures folder: XDG_PICTURES_DIR from the environment or from user-dirs.dirs
+// ("$HOME/..." expanded), else $HOME/Pictures; empty when there is no home.
+std::string pictures_folder() {
+  if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && env[0]) return env;
+  const char* home = std::getenv("HOME");
+  if (!home || !home[0]) return "";
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dirs = (config && config[0] ? std::string(config) : std::string(home) + "/.config") + "/user-dirs.dirs";
+  if (std::FILE* f = std::fopen(dirs.c_str(), "r")) {
+    char line[512];
+    std::string found;
+    while (std::fgets(line, sizeof line, f)) {
+      std::string l = line;
+      const std::string key = "XDG_PICTURES_DIR=\"";
+      if (l.rfind(key, 0) != 0) continue;
+      std::size_t end = l.find('"', key.size());
+      if (end == std::string::npos) continue;
+      found = l.substr(key.size(), end - key.size());
+      if (found.rfind("$HOME", 0) == 0) found = home + found.substr(5);
+    }
+    std::fclose(f);
+    if (!found.empty() && found[0] == '/') return found;
+  }
+  return std::string(home) + "/Pictures";
+}
+
 }  // namespace
 
 bool grab_folder(const GrabState& grab, std::string& folder) {
-  folder.clear();
+  folder = grab.game_folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   if (writable_folder(folder)) return true;
   if (!grab.use_pictures_folder) return false;
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && pictures[0]) {
-    folder = pictures;
-  } else if (const char* home = std::getenv("HOME"); home && home[0]) {
-    folder = std::string(home) + "/Pictures";
-  }
+  folder = pictures_folder();
   if (folder.empty() || !writable_folder(folder)) return false;
   if (folder.back() != '/') folder += '/';
   return true;

@@ -16,10 +16,12 @@ constexpr int kMaxGrabNumber = 9999;
 struct GrabState {
   int counter = 0;
   bool use_pictures_folder = true;  // "grab_fallback": may write to the pictures folder
+  std::string game_folder;          // where grabs go first; empty: the current folder
 };
 
-// The folder grabs go to: the game folder ("") when it can be written, else the user's pictures
-// folder (XDG_PICTURES_DIR, else $HOME/Pictures) when allowed and writable; false when none.
+// The folder grabs go to, as a prefix ending in '/' ("" for the current folder): the game folder
+// when it can be written, else the user's pictures folder (XDG_PICTURES_DIR, from the
+// environment or user-dirs.dirs, else $HOME/Pictures) when allowed and writable; false when none.
 bool grab_folder(const GrabState& grab, std::string& folder);
 // The next free "grab%04d.<ext>" in the folder at or after the counter; false past 9999.
 bool next_grab_name(GrabState& grab, const std::string& folder, const char* extension, std::string& path);

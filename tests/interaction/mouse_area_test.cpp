@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include "graphics/graphics_state.h"
@@ -187,29 +188,40 @@ TEST(Grab, EightBitModesWritePcxFilesWithThePalette) {
   fs::remove_all(folder);
 }
 
-// A game folder that cannot be written sends the grabs to the pictures folder, when allowed.
-TEST(Grab, ReadOnlyGameFolderFallsBackToThePicturesFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+// A game folder that cannot be written sends the grabs to the pictures folder, when allowed: the
+// one the environment names, else the one user-dirs.dirs names.
+TEST(Grab, UnwritableGameFolderFallsBackToThePicturesFolder) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("vexa_grabro_" + std::to_string(::getpid()));
-  fs::create_directories(root / "game");
   fs::create_directories(root / "pictures");
-  fs::permissions(root / "game", fs::perms::owner_read | fs::perms::owner_exec);
-  fs::path before = fs::current_path();
-  fs::current_path(root / "game");
-  const char* old = std::getenv("XDG_PICTURES_DIR");
-  std::string saved = old ? old : "";
-  ::setenv("XDG_PICTURES_DIR", (root / "pictures").c_str(), 1);
+  fs::create_directories(root / "config");
+  fs::create_directories(root / "home" / "Bilder");
+  std::ofstream(root / "config" / "user-dirs.dirs") << "# written by the test\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+    const char* v = std::getenv(name);
+    saved[name] = v ? v : "";
+  }
   GrabState grab;
+  grab.game_folder = (root / "gone").string();  // a game folder that is not there cannot be written
   std::string folder;
+  ::setenv("XDG_PICTURES_DIR", (root / "pictures").c_str(), 1);
   EXPECT_TRUE(grab_folder(grab, folder));
   EXPECT_EQ(folder, (root / "pictures").string() + "/");
+  ::unsetenv("XDG_PICTURES_DIR");
+  ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  ::setenv("HOME", (root / "home").c_str(), 1);
+  EXPECT_TRUE(grab_folder(grab, folder));
+  EXPECT_EQ(folder, (root / "home" / "Bilder").string() + "/");
   grab.use_pictures_folder = false;
   EXPECT_FALSE(grab_folder(grab, folder));
-  if (old) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
-  else ::unsetenv("XDG_PICTURES_DIR");
-  fs::current_path(before);
-  fs::permissions(root / "game", fs::perms::owner_all);
+  grab.game_folder = root.string();  // a writable game folder is used first
+  EXPECT_TRUE(grab_folder(grab, folder));
+  EXPECT_EQ(folder, root.string() + "/");
+  for (const auto& [name, value] : saved) {
+    if (value.empty()) ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+  }
   fs::remove_all(root);
 }
 
