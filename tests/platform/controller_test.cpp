@@ -1,6 +1,6 @@
 // The game controller's pointer: dead zone, a speed relative to the picture, the d-pad, the
 // picture's edges; its buttons as clicks at the pointer and as the Escape, F2 and F3 keys; and a
-// virtual pad driving the SDL window on the dummy video driver.
+// virtual pad driving the SDL window on the dummy video driver; clicks over the picture's bars.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -67,13 +67,6 @@ TEST(Controller, ButtonsClickAtThePointerAndPressKeys) {
   EXPECT_FALSE(controller_button_event(pad, kPadUp, true, e));  // the d-pad only moves
 }
 
-}  // namespace
-}  // namespace vexa::platform
-
-
-namespace vexa::platform {
-namespace {
-
 // A virtual controller on SDL's dummy video driver: its A button clicks at the pointer, its
 // Start button presses Escape, and a held stick moves the pointer over the following polls.
 TEST(Controller, VirtualPadDrivesTheSdlWindow) {
@@ -124,6 +117,39 @@ TEST(Controller, VirtualPadDrivesTheSdlWindow) {
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// Presses over the bars around the picture are dropped with their releases; a release there of
+// a press on the picture arrives at the picture's edge.
+TEST(PointerOnThePicture, PressesOverTheBarsAreNeverClicks) {
+  auto platform = make_sdl2_platform();
+  DisplayConfig config;
+  ASSERT_TRUE(platform->open_window("bars", config));
+  Event e;
+  while (platform->poll_event(e)) {
+  }
+  auto button = [](Uint32 type, int x, int y) {
+    SDL_Event m{};
+    m.type = type;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.clicks = 1;
+    m.button.x = x;
+    m.button.y = y;
+    SDL_PushEvent(&m);
+  };
+  button(SDL_MOUSEBUTTONDOWN, -4, 100);
+  button(SDL_MOUSEBUTTONUP, -4, 100);
+  button(SDL_MOUSEBUTTONDOWN, 10, 100);
+  button(SDL_MOUSEBUTTONUP, 700, 100);
+  std::vector<Event> got;
+  while (platform->poll_event(e))
+    if (e.type == EventType::MouseDown || e.type == EventType::MouseUp) got.push_back(e);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].type, EventType::MouseDown);
+  EXPECT_EQ(got[0].x, 10);
+  EXPECT_EQ(got[1].type, EventType::MouseUp);
+  EXPECT_EQ(got[1].x, 639);
+  platform->close_window();
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ class Sdl2Platform : public Platform {
   bool redraw_request_ = false;
   bool quit_sent_ = false;
   int mouse_x_ = 0, mouse_y_ = 0;
+  bool press_outside_[kMouseButtons] = {};
   bool pad_started_ = false;
   SDL_GameController* pad_ = nullptr;
   ControllerState pad_state_;
@@ -417,6 +418,15 @@ bool Sdl2Platform::translate(const SDL_Event& e, Event& out) {
       out.button = b;
       out.x = e.button.x;
       out.y = e.button.y;
+      // The bars around a scaled picture are never clicked: a press there and its release are
+      // dropped; a release there of a press on the picture comes in at the picture's edge.
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        press_outside_[b] = !inside(out.x, out.y);
+        if (press_outside_[b]) return false;
+      } else if (press_outside_[b]) {
+        press_outside_[b] = false;
+        return false;
+      }
       clamp_point(out.x, out.y);
       mouse_x_ = out.x;
       mouse_y_ = out.y;
