@@ -142,7 +142,7 @@ struct Engine {
   // Headless with --fast: the sound output is consumed once per tick instead of in real time,
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
-  int grab_counter = 0;  // the next screen-grab number to try
+  interaction::GrabState grab;  // the next screen-grab number, the grab folder's choice
   SaveState saves;
   std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
 };

@@ -36,7 +36,6 @@ struct EnginePictureLinks : interaction::PictureLinks {
 
 struct EngineInputLink : interaction::InputLink {
   Engine& e;
-  interaction::GrabState* grab = nullptr;
   explicit EngineInputLink(Engine& engine) : e(engine) {}
   bool no_tool() override { return interaction::no_tool(e.input); }
   void tool_event(int type, int x, int y, int key) override {
@@ -44,7 +43,7 @@ struct EngineInputLink : interaction::InputLink {
   }
   void start_text_input() override { interaction::start_text_input(e.input); }
   void grab_screen() override {
-    if (e.platform) interaction::grab_screen_to_file(*grab, e.graphics, *e.platform);
+    if (e.platform) interaction::grab_screen_to_file(e.grab, e.graphics, *e.platform);
   }
 };
 
@@ -52,7 +51,6 @@ struct EngineInputLink : interaction::InputLink {
 
 struct PlayerWiring {
   interaction::PlayerState state;
-  interaction::GrabState grab;
   interaction::PlayerBindings bindings;
   std::unique_ptr<EnginePictureLinks> pictures;
   std::unique_ptr<EngineInputLink> input;
@@ -73,9 +71,7 @@ void wire_player(Engine& e) {
   interaction::PlayerState& p = pw.state;
   pw.pictures = std::make_unique<EnginePictureLinks>(e);
   pw.input = std::make_unique<EngineInputLink>(e);
-  pw.input->grab = &pw.grab;
-  pw.grab.counter = e.grab_counter;
-  pw.grab.use_pictures_folder = e.options.grab_fallback != 0;
+  e.grab.use_pictures_folder = e.options.grab_fallback != 0;
   interaction::init_player(p, *e.world, *e.animation, pw.pictures.get());
   p.input = pw.input.get();
   p.verbose = e.options.loguseractions != 0 || e.world->verbose;

@@ -28,14 +28,10 @@ void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
     case kEventKey:
       core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
-    case interaction::kEventGrab: {
-      interaction::GrabState grab;
-      grab.counter = e.grab_counter;
-      grab.use_pictures_folder = e.options.grab_fallback != 0;
-      interaction::grab_screen_to_file(grab, e.graphics, *e.platform);
-      e.grab_counter = grab.counter;
+    case interaction::kEventGrab:
+      e.grab.use_pictures_folder = e.options.grab_fallback != 0;
+      interaction::grab_screen_to_file(e.grab, e.graphics, *e.platform);
       break;
-    }
     default:
       interaction::tool_event(e.input, event);
   }
