@@ -62,6 +62,7 @@ graphics::AnimFrames make_frames(graphics::GraphicsState& gs, int seed) {
 
 struct Bench {
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
+  core::Options options;
   std::unique_ptr<world::WorldState> world;
   graphics::GraphicsState gs;
   graphics::Compositor compositor;
@@ -72,7 +73,6 @@ struct Bench {
   bool ok = false;
 
   Bench() {
-    core::Options options;
     options.videomem = 0;
     world = world::make_world_state(script.get(), options, kWidth, kHeight, kDepth);
     graphics::set_display_mode(gs, kWidth, kHeight, kDepth, false, options);

@@ -24,6 +24,7 @@ using namespace vexa;
 namespace {
 
 struct Scene {
+  core::Options options;
   std::unique_ptr<world::WorldState> world;
   graphics::GraphicsState gs;
   graphics::Compositor compositor;
@@ -31,7 +32,6 @@ struct Scene {
   world::SceneItem* mover = nullptr;
 
   Scene(int width, int height, int depth, bool optimizedraw) {
-    core::Options options;
     options.optimizedraw = optimizedraw ? 1 : 0;
     options.widevideo = 0;
     options.transparency = {255, 0, 255};

@@ -21,11 +21,11 @@ constexpr int kObjects = 99;
 
 struct Bench {
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
+  core::Options options;
   std::unique_ptr<world::WorldState> world;
   std::map<std::string, std::vector<std::uint8_t>> objects, patch;
 
   Bench() {
-    core::Options options;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
     std::string crowd = ".class screen\non init\n";
     for (int i = 0; i < kObjects - 1; ++i) crowd += "  push \"o" + std::to_string(i) + "\"\n  OP_ADD_OBJECT\n";

@@ -35,6 +35,7 @@ struct Slot {
 
 struct Harness {
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
+  core::Options options;
   std::unique_ptr<world::WorldState> world;
   world::AnimationState anim;
   Slot slots[sound::kMixSlots];
@@ -44,7 +45,6 @@ struct Harness {
   std::map<std::string, std::vector<int>> files;  // name -> frames, delay, stuck, transparent, ticks
 
   Harness() {
-    core::Options options;
     options.videomem = 0;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
     world::set_animation_list_sizes(world->list_sizes);

@@ -7,7 +7,8 @@ out=$1
 build=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out/graphics_flic" "$out/graphics_bmp" "$out/graphics_pcx" "$out/graphics_jpeg" "$out/graphics_frame_image"
+mkdir -p "$out/graphics_flic" "$out/graphics_bmp" "$out/graphics_pcx" "$out/graphics_jpeg" "$out/graphics_frame_image" \
+  "$out/graphics_avi_anim" "$out/graphics_mjpeg"
 seed() {  # seed TARGET NAME FILE: one copy per depth selector
   for s in 0 1 2 5; do
     { printf "\\x$(printf %02x $s)"; cat "$3"; } > "$out/$1/$2_$s"
@@ -33,5 +34,15 @@ if command -v convert >/dev/null; then
     "$build/vexa-flic" encode -o "$work/a.flc" "$work/a.png" "$work/b.png" "$work/a.png" >/dev/null
     seed graphics_flic a "$work/a.flc"
   fi
+fi
+if command -v ffmpeg >/dev/null; then
+  # An uncompressed 24-bit AVI animation of three frames, and the same frames as JPEG images.
+  ffmpeg -v error -y -f lavfi -i "testsrc=size=12x9:rate=3:duration=1" -c:v rawvideo -pix_fmt bgr24 \
+    "$work/a.avi" && seed graphics_avi_anim a "$work/a.avi"
+  ffmpeg -v error -y -f lavfi -i "testsrc=size=12x9:rate=3:duration=1" -q:v 5 "$work/f%d.jpg" &&
+    if [ -n "$build" ] && [ -x "$build/vexa-film" ]; then
+      "$build/vexa-film" mjpg "$work/a.mjpg" "$work"/f1.jpg "$work"/f2.jpg "$work"/f3.jpg >/dev/null &&
+        seed graphics_mjpeg a "$work/a.mjpg"
+    fi
 fi
 exit 0

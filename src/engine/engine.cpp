@@ -64,11 +64,10 @@ int start_engine(Engine& e) {
   core::reset_key_slots(e.options);
   core::register_engine_options(e.keywords, e.options);
   core::register_input_keywords(e.keywords, e.options);
-  install_default_palette(e.palette);
+  install_default_palette(e.graphics.palette);
   core::read_configuration(e.keywords);
   if (e.run.fast) e.options.normalize_speed = 0;
   core::random_seed(e.random, e.run.seed);
-  if (e.script) e.script->random_seed = e.run.seed;
   log_time("start time");
 
   const core::VideoModeInfo& mode = video_mode(e);
@@ -87,12 +86,9 @@ int start_engine(Engine& e) {
 
   const CommandLine& cl = e.command_line;
   const char* start = cl.argc < 2 ? "main" : cl.words[1];
-  if (e.world)
-    world::request_screen(*e.world, start, world::kEntryNormal);
-  request_screen(e, start);
+  if (e.world) world::request_screen(*e.world, start, world::kEntryNormal);
   core::commit_log();
   if (e.script) script::free_all_processes(*e.script);
-  e.tick.write_patch_on_leave = 0;
   if (e.world) e.world->write_patch_on_leave = 0;
   e.tick.last_tick = performance_counter(e);
   return 1;
@@ -169,6 +165,7 @@ int run_engine(Engine& e, const char* command_line) {
 
   core::log_printf(0, "counter=%lld, freq=%lld\n", static_cast<long long>(performance_counter(e)),
              static_cast<long long>(performance_frequency(e)));
+  end_film(e, true);  // before the world and the sound it plays through go
   shutdown_engine(e, "VEXA normal shutdown\n");
   e.platform->close_window();
   if (e.run.wire_subsystems) close_sound(e);

@@ -13,6 +13,7 @@
 #include "engine/save.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "engine/film_playback.h"
 #include "engine/engine_player.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_state.h"
@@ -31,7 +32,6 @@ namespace vexa::engine {
 constexpr int kMaxWords = 10;
 constexpr int kCommandLineSize = 1024;
 constexpr int kTicksPerSecond = 25;
-constexpr int kScreenNameSize = 32;
 constexpr const char* kVersion = "2.295";
 // The start banner is the game's own text; the date this player was built is logged after it.
 constexpr const char* kStartBanner = "\n\nVEXA version 2.295 ( made Sep 11 2003 11:55:41 )  started\ndemo\n";
@@ -52,10 +52,6 @@ struct TickState {
   bool film_playing = false;
   std::uint64_t last_tick = 0;    // performance counter at the last paced tick
   int half_tick = 0;              // 0 or ~0, alternating in slow-computer mode
-  bool screen_pending = false;
-  char pending_screen[kScreenNameSize] = {};
-  int write_patch_on_leave = 0;
-  int mouse_x = 0, mouse_y = 0;   // world coordinates for this tick
   bool hide_cursor = false;
   int last_music_volume = -1;
   bool quit_requested = false;    // the close request of the idle step
@@ -68,8 +64,6 @@ struct TickState {
 struct TickSteps {
   std::function<void()> restore_background;
   std::function<int()> check_end_flag;  // 0: the game asks to quit
-  std::function<void()> end_screen_processes;
-  std::function<void(const char* name, int write_patch)> load_screen;
   std::function<void()> animation_tick;
   std::function<void()> sound_tick;
   std::function<void()> run_processes;
@@ -123,7 +117,6 @@ struct Engine {
   TickSteps steps;
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
-  std::uint8_t palette[256 * 3] = {};
   core::Random random;  // the engine's one random generator
 
   storage::Archives archives;
@@ -144,6 +137,7 @@ struct Engine {
   platform::HeadlessAudio* tick_audio = nullptr;
   interaction::GrabState grab;  // the next screen-grab number, the grab folder's choice
   SaveState saves;
+  FilmPlayback film;
   std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
 };
 
@@ -189,7 +183,6 @@ int frame_tick(Engine& engine);
 void tick_pacing(Engine& engine);
 int pump_one_message(Engine& engine);
 bool take_message(Engine& engine, bool& quit);  // false when no message waited
-void request_screen(Engine& engine, const char* name);
 
 std::uint64_t performance_counter(Engine& engine);
 std::uint64_t performance_frequency(Engine& engine);

@@ -1,9 +1,8 @@
 // The idle step, the frame tick in its fixed order of steps, and tick pacing at 25 per second.
 #include <chrono>
-#include <cstring>
 
-#include "engine/engine.h"
 #include "core/log.h"
+#include "engine/engine.h"
 
 namespace vexa::engine {
 
@@ -14,12 +13,6 @@ std::uint64_t milliseconds(Engine& e) {
 }
 std::uint32_t system_ticks(Engine& e) { return e.platform->system_ticks(); }
 void sleep_ms(Engine& e, int ms) { e.platform->sleep_ms(ms); }
-
-void request_screen(Engine& e, const char* name) {
-  std::strncpy(e.tick.pending_screen, name, kScreenNameSize - 1);
-  e.tick.pending_screen[kScreenNameSize - 1] = '\0';
-  e.tick.screen_pending = true;
-}
 
 // Sleeps until the next tick boundary: never starts a tick early, never makes up a slow one
 // (the next span is measured from the moment the wait ended).
@@ -57,30 +50,25 @@ int frame_tick(Engine& e) {
   if (s.check_end_flag && s.check_end_flag() == 0) return 0;
   if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
 
-  while (t.screen_pending) {
-    int write_patch = t.write_patch_on_leave;
-    t.write_patch_on_leave = 1;
-    char name[kScreenNameSize];
-    std::memcpy(name, t.pending_screen, sizeof name);
-    t.screen_pending = false;
-    step(s.end_screen_processes);
-    step(s.load_screen, name, write_patch);
-  }
+  if (e.world) world::perform_screen_change(*e.world);
 
   step(s.animation_tick);
   step(s.sound_tick);
   step(s.run_processes);
-  step(s.read_mouse, t.mouse_x, t.mouse_y);
-  step(s.update_mouse_areas, t.mouse_x, t.mouse_y);
-  step(s.update_inventory_region, t.mouse_x, t.mouse_y);
-  step(s.update_hovered, t.mouse_x, t.mouse_y);
+  // The mouse's world position of this tick lives in the input layer.
+  int& mouse_x = e.input.tick_mouse_x;
+  int& mouse_y = e.input.tick_mouse_y;
+  step(s.read_mouse, mouse_x, mouse_y);
+  step(s.update_mouse_areas, mouse_x, mouse_y);
+  step(s.update_inventory_region, mouse_x, mouse_y);
+  step(s.update_hovered, mouse_x, mouse_y);
   step(s.dispatch_event);
   step(s.move_character);
   step(s.check_traps);
   step(s.cursor_animation);
   step(s.scroll_follow);
   step(s.tool_tick);
-  if (t.screen_pending) return 2;
+  if (e.world && e.world->screen_pending) return 2;
   if (t.half_tick == 0 && !t.film_playing && s.compose) {
     auto start = std::chrono::steady_clock::now();
     s.compose();

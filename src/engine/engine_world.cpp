@@ -61,17 +61,15 @@ void world_hooks(Engine& e) {
   h.clear_screen = [&e] { graphics::clear_screen(e.graphics, *e.platform); };
   h.clear_screen_black = [&e] { graphics::clear_screen_black(e.graphics, *e.platform); };
   h.force_full_redraw = [&e] { e.compositor.force_full = true; };
-  h.palette_to_send = [&e] { e.platform->set_palette(e.palette, 0, 256); };
-  h.send_palette_now = [&e] { e.platform->set_palette(e.palette, 0, 256); };
+  h.palette_to_send = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
+  h.send_palette_now = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
   h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
     graphics::bw_text(bits, 0, 0, text, width, height);
   };
-  h.screen_requested = [&e](const char* name) { request_screen(e, name); };
-  h.write_patch_cleared = [&e] { e.tick.write_patch_on_leave = 0; };
   h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
   h.mouse_world_position = [&e](int& x, int& y) {
-    x = e.tick.mouse_x;
-    y = e.tick.mouse_y;
+    x = e.input.tick_mouse_x;
+    y = e.input.tick_mouse_y;
   };
 
   world::AnimationState& a = *e.animation;
@@ -109,13 +107,13 @@ void script_hooks(Engine& e) {
     if (e.world) world::release_process_media(*e.animation, *e.world, e.world->screen, process);
   };
   h.mouse_world_position = [&e](std::int32_t& x, std::int32_t& y) {
-    x = e.tick.mouse_x;
-    y = e.tick.mouse_y;
+    x = e.input.tick_mouse_x;
+    y = e.input.tick_mouse_y;
   };
   h.gamma_supported = [&e] { return e.platform->hardware_darkness(); };
   h.force_full_redraw = [&e] { e.compositor.force_full = true; };
   h.main_character_standing = [] { return true; };
-  h.palette_changed = [&e] { e.platform->set_palette(e.palette, 0, 256); };
+  h.palette_changed = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
 }
 
 }  // namespace
@@ -123,6 +121,7 @@ void script_hooks(Engine& e) {
 void wire_subsystems(Engine& e) {
   e.graphics.archives = &e.archives;
   e.script = script::make_script_state();
+  e.script->random = &e.random;
   e.mixer = std::make_unique<sound::Mixer>();
   e.cd_music = std::make_unique<sound::CdMusic>();
   e.animation = std::make_unique<world::AnimationState>();
@@ -131,12 +130,6 @@ void wire_subsystems(Engine& e) {
   script_hooks(e);
 
   TickSteps& s = e.steps;
-  s.end_screen_processes = [&e] {
-    if (e.world) world::end_screen_processes(*e.world);
-  };
-  s.load_screen = [&e](const char* name, int write_patch) {
-    if (e.world) world::load_screen(*e.world, name, write_patch);
-  };
   s.animation_tick = [&e] {
     if (e.world && e.world->screen) world::animation_tick(*e.animation, *e.world, *e.world->screen);
   };
@@ -162,8 +155,6 @@ void wire_subsystems(Engine& e) {
       x += e.world->screen->scroll_x;
       y += e.world->screen->scroll_y;
     }
-    e.input.tick_mouse_x = x;
-    e.input.tick_mouse_y = y;
   };
   s.update_hovered = [&e](int x, int y) {
     if (e.world) world::update_hovered(*e.world, x, y);
@@ -176,7 +167,7 @@ void wire_subsystems(Engine& e) {
   s.compose = [&e] {
     if (!e.world || !e.world->screen) return;
     if (e.options.debug)
-      world::draw_debug_overlay(*e.world, *e.world->screen, e.tick.mouse_x, e.tick.mouse_y,
+      world::draw_debug_overlay(*e.world, *e.world->screen, e.input.tick_mouse_x, e.input.tick_mouse_y,
                                 static_cast<unsigned long>(e.tick.ticks));
     world::compose_screen(*e.world, e.compositor, e.graphics, *e.platform);
   };
@@ -207,7 +198,8 @@ void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();
-  e.world->palette = e.palette;
+  e.world->palette = e.graphics.palette;
+  e.world->shadow_level = &e.graphics.shadow_level;
   e.animation->bits = mode.depth;
   world::set_animation_list_sizes(e.world->list_sizes);
   world::connect_data_set(*e.world, e.data);
@@ -218,6 +210,7 @@ void create_world(Engine& e) {
   cd.pause = [&e] { platform::cd_pause(e.cd); };
   cd.resume = [&e] { platform::cd_resume(e.cd); };
   world::register_anim_ops(*e.animation, *e.world, cd);
+  install_films(e);
   world::install_world(*e.world);
   wire_saves(e);
   wire_player(e);
@@ -232,7 +225,7 @@ void start_display_parts(Engine& e) {
   if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
   graphics::resources_init(e.graphics);
   world::init_sound_groups(*e.animation);
-  e.platform->set_palette(e.palette, 0, 256);
+  e.platform->set_palette(e.graphics.palette, 0, 256);
   if (e.options.sound) {
     e.cd.folder = "cd";
     platform::cd_open(e.cd, sound::cd_music_hooks(*e.cd_music, *e.mixer, e.archives));

@@ -10,6 +10,7 @@
 
 #include "core/le_bytes.h"
 #include "core/log.h"
+#include "graphics/avi_anim.h"
 #include "graphics/graphics_state.h"
 #include "storage/file.h"
 
@@ -174,6 +175,7 @@ void convert_box(GraphicsState& gs, AnimFrames& a) {
 }  // namespace
 
 int anim_next_frame(GraphicsState& gs, AnimFrames& a) {
+  if (a.source == kSourceAvi) return avi_next_frame(gs, a);
   if (!a.frame.pixels || !a.data || a.count <= 1) return -1;
   std::size_t pos = static_cast<std::size_t>(a.cursor - a.data);
   std::size_t left = static_cast<std::size_t>(a.data_size) - pos;

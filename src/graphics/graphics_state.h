@@ -1,5 +1,4 @@
-// GraphicsState: everything the picture readers and blitters share across a run, with the
-// hooks through which the film subsystem serves AVI animations.
+// GraphicsState: everything the picture readers and blitters share across a run.
 #pragma once
 
 #include <cstdint>
@@ -28,15 +27,6 @@ struct ResourceItem : core::ListItem {
   std::int32_t used;
 };
 
-// AVI animation operations, installed by the film subsystem; an empty hook fails (1 or -1).
-struct AviHooks {
-  std::function<int(GraphicsState&, AnimFrames&, const char*)> load_animation;
-  std::function<int(GraphicsState&, const char*)> frame_count;
-  std::function<int(GraphicsState&, Picture&, const char*, int)> load_frame;
-  std::function<int(GraphicsState&, AnimStream&, const char*)> open_stream;
-  std::function<int(GraphicsState&, AnimStream&)> next_frame;
-};
-
 // Whole-run state. The pixel format, LoadArea and BWWorkArea are rebuilt by set_display_mode
 // whenever the display mode is set; the rest lives from start-up to shutdown.
 struct GraphicsState {
@@ -56,7 +46,6 @@ struct GraphicsState {
   // rebuilt when the current palette differs from the one it was made for.
   std::vector<std::uint8_t> inverse_palette;
   std::uint8_t inverse_palette_source[kPaletteBytes] = {};
-  AviHooks avi;
 };
 
 // Sets the geometry, packs the keys and bounds for the layout, and reallocates (zeroed) the

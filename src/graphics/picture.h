@@ -45,6 +45,7 @@ struct AnimFrames {
   std::int32_t box_x = 0, box_y = 0, box_width = 0, box_height = 0;  // union of opaque boxes
   std::uint8_t* converted = nullptr;  // box of the current frame in screen format (16/32 bits)
   std::uint8_t palette[kPaletteBytes] = {};
+  bool top_down = false;  // AVI: frame rows stored from the top (a negative bitmap height)
 };
 
 struct AnimStream {
@@ -58,6 +59,9 @@ struct AnimStream {
   // Private copy of the decoded frame: deltas apply to it, so that a caller that reuses the
   // LoadArea between two reads cannot corrupt the next frame.
   std::uint8_t* work = nullptr;
+  long data_at = 0;               // AVI: file position of the first frame's data
+  std::int32_t frame_bytes = 0;   // AVI: bytes of one frame in the file
+  bool top_down = false;          // AVI: rows stored from the top
 };
 
 struct OpaqueBox {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "graphics/avi_anim.h"
 #include "graphics/flic.h"
 #include "graphics/graphics_state.h"
 #include "storage/file.h"
@@ -127,26 +128,26 @@ int read_pal(GraphicsState& gs, std::uint8_t* palette, const char* name) {
 
 int load_animation(GraphicsState& gs, AnimFrames& a, const char* name) {
   int result = flic_load_animation(gs, a, name);
-  if (result != 0) result = gs.avi.load_animation ? gs.avi.load_animation(gs, a, name) : 1;
+  if (result != 0) result = avi_load_animation(gs, a, name);
   core::log_printf(result ? 2 : 4, "Loading animation %s :%i\n", name, result);
   return result;
 }
 
 int animation_frame_count(GraphicsState& gs, const char* name) {
   int n = flic_frame_count(gs, name);
-  if (n == -1) n = gs.avi.frame_count ? gs.avi.frame_count(gs, name) : -1;
+  if (n == -1) n = avi_frame_count(gs, name);
   return n;
 }
 
 int load_animation_frame(GraphicsState& gs, Picture& p, const char* name, int n) {
   int result = flic_load_frame(gs, p, name, n);
-  if (result == 1) result = gs.avi.load_frame ? gs.avi.load_frame(gs, p, name, n) : 1;
+  if (result == 1) result = avi_load_frame(gs, p, name, n);
   return result;
 }
 
 int open_animation_stream(GraphicsState& gs, AnimStream& s, const char* name) {
   int result = flic_open_stream(gs, s, name);
-  if (result == 1) result = gs.avi.open_stream ? gs.avi.open_stream(gs, s, name) : 1;
+  if (result == 1) result = avi_open_stream(gs, s, name);
   return result;
 }
 
@@ -155,7 +156,7 @@ int next_stream_frame(GraphicsState& gs, AnimStream& s) {
     case kSourceFlic:
       return flic_stream_next(gs, s);
     case kSourceAvi:
-      return gs.avi.next_frame ? gs.avi.next_frame(gs, s) : -1;
+      return avi_stream_next(gs, s);
     default:
       return 1;
   }

@@ -10,6 +10,8 @@
 
 namespace vexa::platform {
 
+struct FilmImage;  // a decoded film frame (platform/film.h)
+
 enum class EventType {
   Quit,             // the window was closed: the message loop ends
   Active,           // the window became active and visible: ticks run
@@ -121,6 +123,14 @@ class Platform {
   virtual bool take_redraw_request() { return false; }
   // Fills the shown picture with black (the WorkArea keeps its pixels).
   virtual void clear_display() {}
+  // Films: shows a decoded frame scaled into rect (screen coordinates) on a black screen, the
+  // display converting and scaling it (YUV frames stay YUV). False when the display cannot:
+  // the caller then draws the frame into the WorkArea and presents that.
+  virtual bool show_film_frame(const FilmImage& image, const Rect& rect) {
+    (void)image;
+    (void)rect;
+    return false;
+  }
 
   // Timers.
   virtual std::uint64_t performance_counter() = 0;

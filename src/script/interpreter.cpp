@@ -460,8 +460,9 @@ restart:
       case OP_SET_DELAY: p.delay = pop(state, p); break;
       case OP_RANDOM: {
         const std::int32_t n = pop(state, p);
-        state.random_seed = state.random_seed * 1103515245u + 12345u;
-        push(state, p, n > 0 ? static_cast<std::int32_t>(((state.random_seed >> 16) & 0x7fff) % n) : 0);
+        // The generator moves on even for an empty range.
+        const std::int32_t r = state.random ? core::random_next(*state.random) : 0;
+        push(state, p, n > 0 ? r % n : 0);
         break;
       }
       case OP_SET_SAMPLE_VOLUME: p.sample_volume = pop(state, p); break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "script/engine_vars.h"
 #include "script/object.h"
 #include "script/opcodes.h"
@@ -168,7 +169,7 @@ struct ScriptState {
   bool stop_seen = false;             // value at the last scheduler pass
   char temp_strings[kTempSlots][kNameSize] = {};
   std::int32_t temp_cursor = kFirstTempString;
-  std::uint32_t random_seed = 1;
+  core::Random* random = nullptr;  // the engine's generator, for OP_RANDOM; none gives 0
 
   // One game: emptied by a new game, replaced by a load
   VarTable vars;

@@ -92,25 +92,4 @@ bool read_file_name(DataSet& set, const char* name, char (&file_name)[kNameSize]
   return set.fnames && read_file_name_record(*set.fnames, name, file_name);
 }
 
-int play_test_sample(DataSet& set) {
-  if (!set.sample.sound_available || !set.sample.sound_available()) return 0;
-  if (!set.sample_loaded) {
-    if (!set.sample.load) return 0;
-    TestSampleInfo info = set.sample.load(kTestSampleName, kTestSampleType);
-    core::log_printf(4, "sample load: %d\n", info.result);
-    if (info.result == 0) {
-      core::log_printf(4, "sample rate: %d length: %d bits: %d channels: %d\n", info.rate, info.length, info.bits,
-                       info.channels);
-      set.sample_loaded = true;
-    }
-    return 0;
-  }
-  return set.sample.play ? set.sample.play() : 0;
-}
-
-void free_test_sample(DataSet& set) {
-  if (set.sample_loaded && set.sample.release) set.sample.release();
-  set.sample_loaded = false;
-}
-
 }  // namespace vexa::storage

@@ -1,9 +1,8 @@
 // The game's data set: "data.adb" in its four read-only roles (objects, texts, file names,
 // regions), the writable "patch.adb" made fresh at every start, the readers of text-like
-// records (which unscramble exactly once per read) and the sound test sample.
+// records (which unscramble exactly once per read).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "storage/archive.h"
@@ -16,27 +15,6 @@ constexpr const char* kPatchFileName = "patch.adb";
 constexpr int kDataGrowth = 100;
 constexpr int kPatchCapacity = 100;
 constexpr int kPatchGrowth = 100;
-constexpr const char* kTestSampleName = "f001.wav";
-constexpr int kTestSampleType = 2;
-
-// What the sound subsystem reports of a sample load; result 0 means loaded.
-struct TestSampleInfo {
-  int result = 1;
-  int rate = 0;
-  int length = 0;    // bytes
-  int bits = 0;      // bytes per sample value
-  int channels = 0;
-};
-
-// The sound side of the test sample, installed by whoever owns the mixer.
-struct TestSampleHooks {
-  std::function<bool()> sound_available;
-  // Loads the named sample with the given type, normalisation switched off for this load only.
-  std::function<TestSampleInfo(const char* name, int type)> load;
-  std::function<int()> play;     // starts the loaded sample without a slot handle
-  std::function<void()> release; // frees the sample's data
-};
-
 // Where the data set lives. Empty folders mean the current folder; an empty temp_folder means
 // $TMPDIR, or a private folder of this user under /tmp.
 struct DataSetPlaces {
@@ -53,8 +31,6 @@ struct DataSet {
   DbFile* regions = nullptr;
   DbHandle patch;              // "patch.adb"
   std::string patch_path;
-  TestSampleHooks sample;
-  bool sample_loaded = false;
 };
 
 // Opens "data.adb" (fatal "Cannot open file data.adb.\n" when it cannot) and creates an empty
@@ -72,10 +48,5 @@ bool read_text_record(DbFile& db, const char* name, std::string& text);
 bool read_file_name_record(DbFile& db, const char* name, char (&file_name)[kNameSize]);
 bool read_text(DataSet& set, const char* name, std::string& text);
 bool read_file_name(DataSet& set, const char* name, char (&file_name)[kNameSize]);
-
-// 0 while sound is unavailable or on the first call (which loads the sample); afterwards the
-// result of starting it.
-int play_test_sample(DataSet& set);
-void free_test_sample(DataSet& set);
 
 }  // namespace vexa::storage

@@ -3,7 +3,6 @@
 // counts, releasing them (also from their own code), new games and the requests of processes.
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "core/log.h"
 #include "world/patch.h"
@@ -76,7 +75,6 @@ void request_screen(WorldState& world, const char* name, int mode) {
   copy_name_field(world.pending_screen, copy);
   world.screen_pending = true;
   world.entry_mode = mode;
-  if (world.hooks.screen_requested) world.hooks.screen_requested(world.pending_screen);
 }
 
 void return_to_previous_screen(WorldState& world) {
@@ -133,11 +131,6 @@ int perform_screen_change(WorldState& world) {
 
 int load_screen(WorldState& world, const char* name, int write_patch) {
   const int mode = world.entry_mode;
-  // A main loop that keeps its own pending name loads it here: the request is used up.
-  if (world.screen_pending && name && strcasecmp(name, world.pending_screen) == 0) {
-    world.screen_pending = false;
-    world.pending_screen[0] = '\0';
-  }
   char old_name[kNameSize] = {};
   char held[kNameSize] = {};
   WorldHooks& hooks = world.hooks;
@@ -303,7 +296,6 @@ void free_removed_object(WorldState& world, script::ScriptObject& script_object)
 
 void new_game(WorldState& world) {
   world.write_patch_on_leave = 0;
-  if (world.hooks.write_patch_cleared) world.hooks.write_patch_cleared();
   script::ScriptState* state = world.script;
   if (state && world.screen) {
     const char* done = script::get_engine_string(*state, "done_resources");

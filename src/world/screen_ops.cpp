@@ -627,7 +627,7 @@ void register_screen_settings(WorldState& world) {
     return script::kOpContinue;
   });
   register_op(world, 220, [w](OpCall& c) {  // OP_SET_SHADOW
-    w->shadow_level = c.args[0];
+    *w->shadow_level = c.args[0];
     return script::kOpContinue;
   });
   register_op(world, 227, [w](OpCall& c) {  // OP_SCREEN_FADE

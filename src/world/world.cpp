@@ -9,9 +9,8 @@ namespace vexa::world {
 
 std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,
                                              int view_h, int bits) {
-  auto world = std::make_unique<WorldState>();
+  auto world = std::make_unique<WorldState>(options);
   world->script = script;
-  world->options = options;
   world->view_w = view_w;
   world->view_h = view_h;
   world->bits = bits;

@@ -115,10 +115,6 @@ struct WorldHooks {
   std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
   std::function<void()> palette_to_send;
   std::function<void()> send_palette_now;
-  // Tells the main loop that a screen is pending (the name is also kept in WorldState).
-  std::function<void(const char* name)> screen_requested;
-  // A new game cleared write_patch_on_leave; a main loop that keeps its own flag clears it too.
-  std::function<void()> write_patch_cleared;
 };
 
 constexpr int kEntryNormal = 0;
@@ -128,16 +124,19 @@ constexpr const char* kNewGameScreen = "new_game_tmp_screen";
 constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change may run
 
 struct WorldState {
+  explicit WorldState(const core::Options& engine_options) : options(engine_options) {}
   // Whole run
   script::ScriptState* script = nullptr;
-  core::Options options;
+  const core::Options& options;  // the engine's, which outlives the world
   int view_w = 640, view_h = 480, bits = 8;
   bool wide_work_surface = false;
   DataSet data;
   WorldHooks hooks;
   ListSizes list_sizes;
   std::uint8_t own_palette[kPaletteSize] = {};
-  std::uint8_t* palette = own_palette;  // the current display palette; the engine may point it at its own
+  // The current palette and the shadow level are the graphics state's; the engine points these at
+  // them (a world of its own, as in tests, keeps them here).
+  std::uint8_t* palette = own_palette;
   std::uint8_t* bw_work_area = nullptr;  // the one-bit overlay, 6 x view width by 4 x view height bits
   bool verbose = false;
 
@@ -153,10 +152,12 @@ struct WorldState {
   char patching[kNameSize] = {};   // screen whose patch is being applied, empty otherwise
   bool scene_on = true;
   bool restricted = false;
-  int shadow_level = 0;
+  int own_shadow_level = 0;
+  int* shadow_level = &own_shadow_level;
   int rain_density = 100, rain_speed = 100;  // rain intensity and change rate until a script sets them
 };
 
+// The world keeps a reference to `options`: they must outlive it.
 std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,
                                              int view_h, int bits);
 
@@ -173,7 +174,7 @@ void back_to_game(WorldState& world);
 // One pass of the frame tick's screen change: while a screen is pending, end the processes of
 // the current screen and load the pending one. Returns how many loads ran.
 int perform_screen_change(WorldState& world);
-// The frame tick's end_screen_processes step.
+// Ends the processes of the current screen (before a screen change).
 void end_screen_processes(WorldState& world);
 
 // Object life cycle

@@ -6,11 +6,11 @@
 
 #include "core/log.h"
 #include "engine/engine.h"
-#include "fake_platform.h"
+#include "platform/headless/headless_platform.h"
 
 using namespace vexa::core;
 using namespace vexa::engine;
-using vexa::test::FakePlatform;
+using vexa::platform::HeadlessPlatform;
 
 namespace {
 
@@ -52,17 +52,36 @@ TEST(DefaultPalette, CubeAndFixedEntries) {
   EXPECT_EQ(pal[0x49 * 3 + 2], 1 * 255 / 3);
 }
 
-// An engine on a virtual clock whose tick steps write their names into a trace.
+// The world reads the engine's facts instead of copies: the palette and shadow level of the
+// graphics state, the options, and the one random generator that scripts and animations share.
+TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
+  Engine engine;
+  engine.platform = vexa::platform::make_headless_platform();
+  wire_subsystems(engine);
+  create_world(engine);
+  EXPECT_EQ(engine.world->palette, engine.graphics.palette);
+  EXPECT_EQ(engine.world->shadow_level, &engine.graphics.shadow_level);
+  EXPECT_EQ(&engine.world->options, &engine.options);
+  EXPECT_EQ(engine.script->random, &engine.random);
+  EXPECT_EQ(engine.animation->random, &engine.random);
+}
+
+// An engine on the headless platform's virtual clock with a world of no data; its tick steps
+// write their names into a trace.
 class TickTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_log();
     throw_on_fatal();
-    auto p = std::make_unique<FakePlatform>();
-    fake = p.get();
+    vexa::platform::HeadlessOptions options;
+    options.fast_clock = true;
+    auto p = std::make_unique<HeadlessPlatform>(options);
+    headless = p.get();
     engine.platform = std::move(p);
     engine.run.wire_subsystems = false;
     engine.options.normalize_speed = 0;
+    engine.script = vexa::script::make_script_state();
+    engine.world = vexa::world::make_world_state(engine.script.get(), engine.options, 640, 480, 8);
     TickSteps& s = engine.steps;
     auto mark = [this](const char* name) { return [this, name] { trace.push_back(name); }; };
     s.restore_background = mark("restore");
@@ -70,19 +89,15 @@ class TickTest : public ::testing::Test {
       trace.push_back("end_flag");
       return end_flag;
     };
-    s.end_screen_processes = mark("end_processes");
-    s.load_screen = [this](const char* name, int write_patch) {
-      trace.push_back(std::string("load ") + name + " " + std::to_string(write_patch));
-      if (chain) {
-        chain = false;
-        request_screen(engine, "second");
-      }
+    // The animations step names the screen it runs on: the screen change came before it.
+    s.animation_tick = [this] {
+      trace.push_back(engine.world->screen ? std::string("animations in ") + engine.world->screen->name
+                                           : std::string("animations"));
     };
-    s.animation_tick = mark("animations");
     s.sound_tick = mark("sounds");
     s.run_processes = [this] {
       trace.push_back("processes");
-      if (request_in_processes) request_screen(engine, "next");
+      if (request_in_processes) vexa::world::request_screen(*engine.world, "next", vexa::world::kEntryNormal);
     };
     s.read_mouse = [this](int& x, int& y) {
       trace.push_back("mouse");
@@ -100,12 +115,15 @@ class TickTest : public ::testing::Test {
     s.tool_tick = mark("tool");
     s.compose = mark("compose");
   }
-  void TearDown() override { reset_log(); }
+  void TearDown() override {
+    if (engine.world && engine.world->screen) vexa::world::free_screen(*engine.world, engine.world->screen);
+    reset_log();
+  }
+  std::uint64_t now() { return headless->performance_counter(); }
   Engine engine;
-  FakePlatform* fake = nullptr;
+  HeadlessPlatform* headless = nullptr;
   std::vector<std::string> trace;
   int end_flag = 1;
-  bool chain = false;
   bool request_in_processes = false;
 };
 
@@ -130,20 +148,9 @@ TEST_F(TickTest, ScreenRequestSkipsTheFrameAndLoadsFirstNextTick) {
   request_in_processes = false;
   trace.clear();
   EXPECT_EQ(frame_tick(engine), 1);
-  ASSERT_GE(trace.size(), 4u);
-  EXPECT_EQ(trace[2], "end_processes");
-  EXPECT_EQ(trace[3], "load next 0");  // the first change after start passes 0
-  EXPECT_EQ(trace[4], "animations");
-}
-
-TEST_F(TickTest, ALoadMayRequestAnotherScreen) {
-  chain = true;
-  request_screen(engine, "first");
-  engine.tick.write_patch_on_leave = 1;
-  frame_tick(engine);
-  EXPECT_EQ(trace[3], "load first 1");
-  EXPECT_EQ(trace[5], "load second 1");
-  EXPECT_EQ(trace[6], "animations");
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[2], "animations in next");  // the world's screen change ran before the animations
+  EXPECT_FALSE(engine.world->screen_pending);
 }
 
 TEST_F(TickTest, SlowComputerModeComposesEverySecondTick) {
@@ -152,25 +159,25 @@ TEST_F(TickTest, SlowComputerModeComposesEverySecondTick) {
   int composed = 0, restored = 0;
   engine.steps.compose = [&] { ++composed; };
   engine.steps.restore_background = [&] { ++restored; };
-  std::uint64_t start = fake->counter;
+  std::uint64_t start = now();
   for (int i = 0; i < 50; ++i) EXPECT_EQ(frame_tick(engine), 1);
   EXPECT_EQ(composed, 25);
   EXPECT_EQ(restored, 25);
   // Logic ran 50 ticks in two seconds of virtual time: the paced ticks wait two spans.
-  double seconds = static_cast<double>(fake->counter - start) / fake->frequency;
+  double seconds = static_cast<double>(now() - start) / HeadlessPlatform::kFrequency;
   EXPECT_NEAR(seconds, 2.0, 0.1);
 }
 
 TEST_F(TickTest, PacingNeverStartsEarlyAndNeverMakesUpASlowTick) {
   engine.options.normalize_speed = 1;
-  const std::uint64_t span = fake->frequency / kTicksPerSecond;
+  const std::uint64_t span = HeadlessPlatform::kFrequency / kTicksPerSecond;
   std::vector<std::uint64_t> starts;
   int tick = 0;
   engine.steps.run_processes = [&] {
-    starts.push_back(fake->counter);
-    if (++tick == 5) fake->counter += span * 3;  // one slow tick of 120 ms
+    starts.push_back(now());
+    if (++tick == 5) headless->sleep_ms(120);  // one slow tick of three spans
   };
-  engine.tick.last_tick = fake->counter;
+  engine.tick.last_tick = now();
   for (int i = 0; i < 10; ++i) frame_tick(engine);
   for (std::size_t i = 1; i < starts.size(); ++i) {
     EXPECT_GE(starts[i] - starts[i - 1], i == 5 ? span * 3 : span) << "tick " << i;
@@ -178,12 +185,12 @@ TEST_F(TickTest, PacingNeverStartsEarlyAndNeverMakesUpASlowTick) {
       EXPECT_LE(starts[i] - starts[i - 1], span + span / 10) << "tick " << i;
     }
   }
-  EXPECT_LT(fake->sleeps, 10 * 5);  // real sleeps, not a spin
+  EXPECT_LT(headless->sleep_count(), 10 * 5);  // real sleeps, not a spin
 }
 
 TEST_F(TickTest, UnpacedTicksDoNotWait) {
   for (int i = 0; i < 50; ++i) frame_tick(engine);
-  EXPECT_EQ(fake->sleeps, 0);
+  EXPECT_EQ(headless->sleep_count(), 0);
 }
 
 TEST_F(TickTest, MusicVolumeChangesAreLoggedOnceAndNotWhileFading) {
@@ -224,9 +231,9 @@ TEST_F(TickTest, IdleStepWaitsWhileInactiveAndPresentsComposedFrames) {
 }
 
 TEST_F(TickTest, WindowEventsStopAndStartTicks) {
-  fake->events.push_back({vexa::platform::EventType::Inactive});
-  fake->events.push_back({vexa::platform::EventType::Active});
-  fake->events.push_back({vexa::platform::EventType::Quit});
+  headless->push_event({vexa::platform::EventType::Inactive});
+  headless->push_event({vexa::platform::EventType::Active});
+  headless->push_event({vexa::platform::EventType::Quit});
   engine.tick.running = true;
   EXPECT_EQ(pump_one_message(engine), 0);
   EXPECT_FALSE(engine.tick.running);
@@ -243,15 +250,17 @@ TEST_F(TickTest, RunEngineTicksStartsMainAndShutsDownNormally) {
   EXPECT_EQ(run_engine(engine, "w"), 0);
   EXPECT_EQ(engine.tick.ticks, 50);
   EXPECT_TRUE(engine.command_line.windowed);
-  EXPECT_EQ(trace[3], "load main 0");
+  ASSERT_NE(engine.world->screen, nullptr);
+  EXPECT_STREQ(engine.world->screen->name, "main");
   EXPECT_STREQ(log_state().last_message, "VEXA normal shutdown\n");  // so the exit report shows no box
-  EXPECT_FALSE(fake->open);
+  EXPECT_FALSE(headless->is_open());
 }
 
 TEST_F(TickTest, RunEngineStartsTheNamedScreen) {
   engine.run.max_ticks = 1;
   run_engine(engine, "w  kitchen extra");
-  EXPECT_EQ(trace[3], "load kitchen 0");
+  ASSERT_NE(engine.world->screen, nullptr);
+  EXPECT_STREQ(engine.world->screen->name, "kitchen");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "save_fixture.h"
 
 #include "core/le_bytes.h"
-#include "fake_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "world/patch.h"
 
 namespace vexa::engine::test {
@@ -192,7 +192,7 @@ TEST_F(SaveGameTest, HeldObjectStopsSavingAndLoading) {
 }
 
 // A display whose shown frame is a grey ramp from left to right.
-struct ShownFrame : vexa::test::FakePlatform {
+struct ShownFrame : vexa::platform::HeadlessPlatform {
   bool read_frame(std::vector<std::uint8_t>& rgb, int& w, int& h) override {
     w = 320;
     h = 240;

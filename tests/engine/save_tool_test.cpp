@@ -4,14 +4,14 @@
 
 #include <cstdlib>
 
-#include "fake_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "save_fixture.h"
 #include "core/le_bytes.h"
 
 namespace vexa::engine::test {
 namespace {
 
-struct RedFrame : vexa::test::FakePlatform {
+struct RedFrame : vexa::platform::HeadlessPlatform {
   bool read_frame(std::vector<std::uint8_t>& rgb, int& w, int& h) override {
     w = 64;
     h = 48;

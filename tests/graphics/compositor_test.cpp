@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,7 @@ class ScreenFixture : public ::testing::Test {
     core::reset_log();
   }
   world::WorldState& make_world(int optimizedraw, int depth) {
-    core::Options options;
+    core::Options& options = world_options.emplace_back();
     options.optimizedraw = optimizedraw;
     options.widevideo = 0;
     worlds.push_back(world::make_world_state(nullptr, options, 640, 480, depth));
@@ -62,6 +63,7 @@ class ScreenFixture : public ::testing::Test {
     w.screen = world::create_screen(w, "test", "");
     return w;
   }
+  std::deque<core::Options> world_options;  // each world reads its own
   std::vector<std::unique_ptr<world::WorldState>> worlds;
 };
 

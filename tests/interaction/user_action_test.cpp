@@ -95,7 +95,9 @@ TEST_F(UserActionTest, EachEventStartsItsHandlerOrFallsBack) {
     int before = c.counter[0] ? n(c.counter) : 0;
     post_event(input_, c.type, c.x, c.y, 0);
     settle(c.x, c.y);
-    if (c.counter[0]) EXPECT_EQ(n(c.counter), before + 1);
+    if (c.counter[0]) {
+      EXPECT_EQ(n(c.counter), before + 1);
+    }
     EXPECT_EQ(character_.walks.size(), c.walks);
   }
   EXPECT_EQ(n("door_double"), 0);

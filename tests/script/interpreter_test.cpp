@@ -308,5 +308,20 @@ TEST_F(ScriptTest, StringTableOutsideTheBlockIsAScriptError) {
   }
 }
 
+TEST_F(ScriptTest, RandomDrawsFromTheEnginesGenerator) {
+  core::Random engine_random, expected;
+  core::random_seed(engine_random, 77);
+  core::random_seed(expected, 77);
+  state_->random = &engine_random;
+  core::random_next(engine_random);  // another user of the generator draws first
+  core::random_next(expected);
+  load("dice", "push 6\nOP_RANDOM\nset \"a\"\npush 1000\nOP_RANDOM\nset \"b\"\npush 0\nOP_RANDOM\nset \"c\"\nend\n");
+  EXPECT_EQ(var("a"), core::random_below(expected, 6));
+  EXPECT_EQ(var("b"), core::random_below(expected, 1000));
+  EXPECT_EQ(var("c"), 0);  // no range, but the generator moved on
+  core::random_next(expected);
+  EXPECT_EQ(engine_random.state, expected.state);
+}
+
 }  // namespace
 }  // namespace vexa::script::test

@@ -113,34 +113,5 @@ TEST_F(DataSetTest, FileNameRecordsLongerThanTheFieldStayInIt) {
   db_close(db);
 }
 
-TEST_F(DataSetTest, TestSampleLoadsOnTheFirstCallAndPlaysFromTheSecond) {
-  DataSet set;
-  bool sound = false;
-  int loads = 0, plays = 0, releases = 0;
-  set.sample.sound_available = [&] { return sound; };
-  set.sample.load = [&](const char* name, int type) {
-    ++loads;
-    EXPECT_STREQ(name, "f001.wav");
-    EXPECT_EQ(type, 2);
-    return TestSampleInfo{0, 22050, 4410, 2, 1};
-  };
-  set.sample.play = [&] { return ++plays; };
-  set.sample.release = [&] { ++releases; };
-
-  EXPECT_EQ(play_test_sample(set), 0);  // no sound yet: nothing happens
-  EXPECT_EQ(loads, 0);
-  sound = true;
-  EXPECT_EQ(play_test_sample(set), 0);
-  EXPECT_EQ(loads, 1);
-  EXPECT_EQ(plays, 0);
-  EXPECT_TRUE(logged("sample load: 0\n"));
-  EXPECT_TRUE(logged("sample rate: 22050 length: 4410 bits: 2 channels: 1\n"));
-  EXPECT_EQ(play_test_sample(set), 1);
-  EXPECT_EQ(play_test_sample(set), 2);
-  EXPECT_EQ(loads, 1);
-  free_test_sample(set);
-  EXPECT_EQ(releases, 1);
-}
-
 }  // namespace
 }  // namespace vexa::storage::test

@@ -33,9 +33,8 @@ class WorldTest : public ::testing::Test {
       out = it->second;
       return true;
     };
-    core::Options options;
-    options.videomem = 0;
-    world_ = make_world_state(script_.get(), options, 640, 480, 8);
+    options_.videomem = 0;
+    world_ = make_world_state(script_.get(), options_, 640, 480, 8);
     world_->data.texts = texts_.store();
     world_->data.fnames = fnames_.store();
     world_->data.regions = regions_.store();
@@ -107,6 +106,7 @@ class WorldTest : public ::testing::Test {
 
   test_support::LogCapture log_;  // first, so that it is set up before and reset after the rest
   std::unique_ptr<script::ScriptState> script_;
+  core::Options options_;
   std::unique_ptr<WorldState> world_;
   std::map<std::string, std::vector<std::uint8_t>> objects_;
   MemoryDb texts_, fnames_, regions_, patch_;

@@ -151,6 +151,7 @@ std::uint64_t HeadlessPlatform::performance_frequency() { return kFrequency; }
 std::uint32_t HeadlessPlatform::system_ticks() { return static_cast<std::uint32_t>(now_us() / 1000); }
 
 void HeadlessPlatform::sleep_ms(int ms) {
+  ++sleeps_;
   if (fast_clock_) {
     // A yield costs one virtual millisecond, so that yielding waits for a time end.
     virtual_us_ += static_cast<std::uint64_t>(ms > 0 ? ms : 1) * 1000;

@@ -61,6 +61,7 @@ class HeadlessPlatform : public Platform {
   void request_redraw() { redraw_request_ = true; }  // as after a lost picture
 
   int presented_frames() const { return presented_; }
+  int sleep_count() const { return sleeps_; }  // calls of sleep_ms, waits included
   const std::vector<Rect>& last_presented() const { return last_presented_; }  // clipped
   bool cursor_visible() const { return cursor_visible_; }
   int warp_count() const { return warps_; }
@@ -91,7 +92,7 @@ class HeadlessPlatform : public Platform {
   std::string title_;
   FrameBuffers frame_;
   std::vector<Rect> last_presented_;
-  int presented_ = 0, warps_ = 0;
+  int presented_ = 0, warps_ = 0, sleeps_ = 0;
   int mouse_x_ = 0, mouse_y_ = 0;
   std::vector<std::string> boxes_;
 };

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "platform/controller.h"
 #include "platform/cp1250.h"
+#include "platform/film.h"
 #include "platform/frame.h"
 #include "platform/platform.h"
 #include "platform/sdl2/sdl2_keys.h"
@@ -53,6 +54,7 @@ class Sdl2Platform : public Platform {
     return r;
   }
   void clear_display() override;
+  bool show_film_frame(const FilmImage& image, const Rect& rect) override;
 
   std::uint64_t performance_counter() override { return SDL_GetPerformanceCounter(); }
   std::uint64_t performance_frequency() override { return SDL_GetPerformanceFrequency(); }
@@ -87,6 +89,9 @@ class Sdl2Platform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* film_texture_ = nullptr;  // frames of a film, in the decoder's format and size
+  Uint32 film_format_ = 0;
+  int film_w_ = 0, film_h_ = 0;
   bool video_started_ = false;
   DisplayConfig config_;
   FrameBuffers frame_;
@@ -266,6 +271,8 @@ bool Sdl2Platform::controller_step(Event& out) {
 
 void Sdl2Platform::close_window() {
   if (texture_) SDL_DestroyTexture(texture_);
+  if (film_texture_) SDL_DestroyTexture(film_texture_);
+  film_texture_ = nullptr;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) {
     SDL_StopTextInput();
@@ -581,6 +588,37 @@ void Sdl2Platform::clear_display() {
   std::fill(frame_.front.begin(), frame_.front.end(), 0);
   upload_all();
   render();
+}
+
+// A streaming texture of the frame's own format: the renderer converts YUV and scales.
+bool Sdl2Platform::show_film_frame(const FilmImage& image, const Rect& rect) {
+  if (!renderer_ || image.width <= 0 || image.height <= 0) return false;
+  const bool yuv = image.format == FilmImage::kYuv420;
+  const Uint32 format = yuv ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGB888;
+  if (!film_texture_ || film_format_ != format || film_w_ != image.width || film_h_ != image.height) {
+    if (film_texture_) SDL_DestroyTexture(film_texture_);
+    film_texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    if (!film_texture_) return false;
+    SDL_SetTextureScaleMode(film_texture_, SDL_ScaleModeLinear);
+    film_format_ = format;
+    film_w_ = image.width;
+    film_h_ = image.height;
+  }
+  int r;
+  if (yuv) {
+    SDL_SetYUVConversionMode(image.full_range ? SDL_YUV_CONVERSION_JPEG : SDL_YUV_CONVERSION_BT601);
+    r = SDL_UpdateYUVTexture(film_texture_, nullptr, image.planes[0], image.pitches[0], image.planes[1],
+                             image.pitches[1], image.planes[2], image.pitches[2]);
+  } else {
+    r = SDL_UpdateTexture(film_texture_, nullptr, image.planes[0], image.pitches[0]);
+  }
+  if (r != 0) return false;
+  SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, film_texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  return true;
 }
 
 }  // namespace
