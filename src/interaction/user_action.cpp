@@ -247,11 +247,13 @@ int check_end_flag(PlayerState& p) {
   }
   world::Screen* screen = p.world->screen;
   if (script::player_enabled(*p.script) && (!screen || screen->load_mode == 0)) {
-    if (strcasecmp(escape, "none") == 0 || escape[0] == '\0') {
+    if (strcasecmp(escape, "none") == 0) {
       p.end_flag = false;
       return 0;
     }
-    if (script::record_is_screen(*p.script, escape)) {
+    if (escape[0] == '\0') {
+      // An empty name names nothing: Escape does nothing.
+    } else if (script::record_is_screen(*p.script, escape)) {
       world::request_screen(*p.world, escape, world::kEntryFresh);
     } else if (screen) {
       world::add_object(*p.world, escape, *screen, 1, 1);

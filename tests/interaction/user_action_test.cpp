@@ -283,6 +283,7 @@ TEST_F(UserActionTest, EscapeEndsTheGameGoesToAMenuOrDoesNothing) {
       {"none", world::kEntryNormal, 0, ""},      {"quit", world::kEntryFresh, 0, ""},
       {"menu", world::kEntryNormal, 1, "menu"},  {"menu", world::kEntryFresh, 1, ""},
       {"none", world::kEntryFresh, 1, ""},       {"pause_note", world::kEntryNormal, 1, ""},
+      {"", world::kEntryNormal, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.escape) + " mode " + std::to_string(c.entry_mode));
