@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/script_hosts.h"
 #include "core/log.h"
 #include "script/assembler.h"
 #include "script/script.h"
@@ -34,6 +35,7 @@ struct Slot {
 };
 
 struct Harness {
+  vexa::test_support::TestEngineHost host;
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
   core::Options options;
   std::unique_ptr<world::WorldState> world;
@@ -66,9 +68,10 @@ struct Harness {
       return true;
     };
     std::strcpy(object.name, "idle");
-    script->hooks.release_process = [this](script::Process& p) {
+    host.on_release_process = [this](script::Process& p) {
       world::release_process_media(anim, *world, world->screen, p);
     };
+    script->engine_host = &host;
     world->hooks.free_screen_animations = [this](world::Screen& s) { world::free_screen_media(anim, *world, s); };
     wire_media();
     world::init_sound_groups(anim);

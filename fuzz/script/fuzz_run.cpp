@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../../tests/support/script_hosts.h"
 #include "core/log.h"
 #include "script/script.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr long kBudget = 100;
 struct Harness {  // reused across inputs: building a state is costly
   std::unique_ptr<ScriptState> state;
+  vexa::test_support::TestEngineHost host;
   long spent = 0;
 };
 Harness harness;
@@ -39,10 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return kOpContinue;
       });
     }
-    s.hooks.pump_one_message = [&s] { spend(s); };
+    s.engine_host = &harness.host;
+    harness.host.on_pump_one_message = [&s] { spend(s); };
     // Init handlers that declare inits again nest and restart without ever pumping; every
     // ended process counts against the budget too.
-    s.hooks.release_process = [&s](Process&) { spend(s); };
+    harness.host.on_release_process = [&s](Process&) { spend(s); };
+    harness.host.on_key_code = [](const char* name, std::int32_t& code) {
+      code = static_cast<std::int32_t>(std::strlen(name));
+      return code % 2 == 0;
+    };
   }
   ScriptState& s = *harness.state;
   harness.spent = 0;
@@ -60,10 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.hooks.fetch_object_record = [&record](const char*, std::vector<std::uint8_t>& out) {
     out = record;
     return true;
-  };
-  s.hooks.key_code = [](const char* name, std::int32_t& code) {
-    code = static_cast<std::int32_t>(std::strlen(name));
-    return code % 2 == 0;
   };
   ScriptObject object;
   std::memset(&object, 0, sizeof(object));

@@ -124,7 +124,13 @@ struct Engine {
   graphics::GraphicsState graphics;  // LoadArea, BWWorkArea, pixel format, resources
   graphics::Compositor compositor;
   std::unique_ptr<script::ScriptState> script;
+  std::unique_ptr<script::EngineHost> script_host;  // what the script machine asks of the engine
   std::unique_ptr<world::WorldState> world;
+  // What the world needs of the character, the cursor and the player's side (world/links.h);
+  // a feature that owns one of them replaces the engine's neutral stand-in here.
+  std::unique_ptr<world::CharacterLink> character_link;
+  std::unique_ptr<world::CursorLink> cursor_link;
+  std::unique_ptr<world::InteractionLink> interaction_link;
   std::unique_ptr<world::AnimationState> animation;
   std::unique_ptr<sound::Mixer> mixer;
   interaction::InputState input;

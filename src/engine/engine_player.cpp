@@ -72,7 +72,7 @@ void wire_player(Engine& e) {
   pw.pictures = std::make_unique<EnginePictureLinks>(e);
   pw.input = std::make_unique<EngineInputLink>(e);
   e.grab.use_pictures_folder = e.options.grab_fallback != 0;
-  interaction::init_player(p, *e.world, *e.animation, pw.pictures.get());
+  interaction::init_player(p, *e.world, *e.animation, pw.pictures.get(), &e.input);
   p.input = pw.input.get();
   p.verbose = e.options.loguseractions != 0 || e.world->verbose;
   interaction::set_button_letter(p.buttons.left_click, p.buttons.left_double, e.options.left_button);

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/script_host.h"
+#include "engine/world_links.h"
 #include "core/log.h"
 #include "graphics/bw_overlay.h"
 #include "graphics/picture_load.h"
@@ -16,16 +18,15 @@ namespace vexa::engine {
 
 namespace {
 
-constexpr int kEventInfo = 3, kEventUse = 4, kEventKey = 10;
 constexpr int kAudioRate = 44100;
 constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
 
 // Hands one queued input event to its action (the frame tick's dispatch step).
 void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
   switch (event.type) {
-    case kEventInfo:
-    case kEventUse:
-    case kEventKey:
+    case interaction::kEventInfo:
+    case interaction::kEventUse:
+    case interaction::kEventKey:
       core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
     case interaction::kEventGrab:
@@ -66,11 +67,6 @@ void world_hooks(Engine& e) {
   h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
     graphics::bw_text(bits, 0, 0, text, width, height);
   };
-  h.clear_input_queue = [&e] { interaction::clear_events(e.input); };
-  h.mouse_world_position = [&e](int& x, int& y) {
-    x = e.input.tick_mouse_x;
-    y = e.input.tick_mouse_y;
-  };
 
   world::AnimationState& a = *e.animation;
   world::WorldState& w = *e.world;
@@ -94,28 +90,6 @@ void world_hooks(Engine& e) {
   };
 }
 
-void script_hooks(Engine& e) {
-  script::ScriptHooks& h = e.script->hooks;
-  h.pump_one_message = [&e] { pump_one_message(e); };
-  h.key_code = [](const char* key_name, std::int32_t& code) {
-    int c = core::key_code(key_name);
-    if (c < 0) return false;
-    code = c;
-    return true;
-  };
-  h.release_process = [&e](script::Process& process) {
-    if (e.world) world::release_process_media(*e.animation, *e.world, e.world->screen, process);
-  };
-  h.mouse_world_position = [&e](std::int32_t& x, std::int32_t& y) {
-    x = e.input.tick_mouse_x;
-    y = e.input.tick_mouse_y;
-  };
-  h.gamma_supported = [&e] { return e.platform->hardware_darkness(); };
-  h.force_full_redraw = [&e] { e.compositor.force_full = true; };
-  h.main_character_standing = [] { return true; };
-  h.palette_changed = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
-}
-
 }  // namespace
 
 void wire_subsystems(Engine& e) {
@@ -127,7 +101,8 @@ void wire_subsystems(Engine& e) {
   e.animation = std::make_unique<world::AnimationState>();
   e.animation->random = &e.random;
   e.animation->media = world::make_media_hooks(e.graphics, *e.mixer, e.archives, e.options.normalize_sample != 0);
-  script_hooks(e);
+  e.script_host = std::make_unique<ScriptHost>(e);
+  e.script->engine_host = e.script_host.get();
 
   TickSteps& s = e.steps;
   s.animation_tick = [&e] {
@@ -204,6 +179,7 @@ void create_world(Engine& e) {
   world::set_animation_list_sizes(e.world->list_sizes);
   world::connect_data_set(*e.world, e.data);
   world_hooks(e);
+  wire_world_links(e);
   world::CdControl cd;
   cd.play = [&e](int track) { platform::cd_play(e.cd, track); };
   cd.stop = [&e] { platform::cd_stop(e.cd); };

@@ -32,7 +32,7 @@ bool engine_record(const char* name) {
 SaveCharacterPort& character_of(SaveState& s) { return s.character ? *s.character : s.kept_character; }
 SaveInventoryPort& inventory_of(SaveState& s) { return s.inventory ? *s.inventory : s.kept_inventory; }
 
-bool object_held(const world::WorldState& w) { return w.hooks.held_object && w.hooks.held_object(); }
+bool object_held(const world::WorldState& w) { return w.cursor && w.cursor->held_object(); }
 
 void add_record(std::vector<storage::ImageRecord>& records, const char* name, std::vector<std::uint8_t> bytes) {
   storage::ImageRecord r;
@@ -268,7 +268,7 @@ int load_game(SaveState& s, int slot) {
   world::load_screen(w, saved.screen.screen, 0);
   if (!music_first) load_saved_music(s, saved);
   character_of(s).place_character(saved.character);
-  if (w.hooks.show_default_cursor) w.hooks.show_default_cursor();
+  if (w.cursor) w.cursor->show_default();
   core::log_printf(2, "Game loaded from %s.\n", path.c_str());
   return 1;
 }

@@ -87,7 +87,6 @@ void register_save_ops(SaveState& s) {
     slot_edit_tick(*saves);
     return script::kOpContinue;
   });
-  state.hooks.load_game = [saves](std::int32_t slot) { return load_game(*saves, slot) == 1; };
 }
 
 void slot_edit_tick(SaveState& s) {

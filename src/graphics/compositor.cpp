@@ -17,8 +17,6 @@ namespace vexa::graphics {
 namespace {
 
 constexpr int kMaxCopyRows = 800;
-constexpr int kKindChecker = 2, kKindBwMask = 3, kKindGrey = 4, kKindBlack = 5, kKindText = 6, kKindRain = 7,
-              kKindBwAtItem = 9, kKindDarkBox = 10;
 
 // The locked WorkArea.
 struct Frame {

@@ -11,6 +11,10 @@
 
 namespace vexa::graphics {
 
+// Item kinds the compositor draws besides plain (0) and packed (1) pictures.
+constexpr int kKindChecker = 2, kKindBwMask = 3, kKindGrey = 4, kKindBlack = 5, kKindText = 6, kKindRain = 7,
+              kKindBwAtItem = 9, kKindDarkBox = 10;
+
 constexpr int kRectAlign = 8;
 constexpr int kMaxRectHeight = 800;
 

@@ -47,8 +47,8 @@ void release_object_cursor(world::GameObject& object) {
 world::SceneItem* add_cursor_sprite(CursorState& c, world::Screen& screen, const world::PictureDesc& picture,
                                     const char* label) {
   world::PictureDesc shown = picture;
-  shown.x = c.mouse_x;
-  shown.y = c.mouse_y;
+  shown.x = *c.mouse_x;
+  shown.y = *c.mouse_y;
   return world::add_sprite(*c.world, screen, shown, kCursorDepth, nullptr, label, false);
 }
 
@@ -368,15 +368,15 @@ void update_cursor_shape(CursorState& c, world::Screen* screen, world::GameObjec
 }
 
 void place_cursor(CursorState& c, world::Screen* screen, int force) {
-  if (!force && c.mouse_x == c.last_x && c.mouse_y == c.last_y) return;
-  c.default_picture.x = c.mouse_x;
-  c.default_picture.y = c.mouse_y;
+  if (!force && *c.mouse_x == c.last_x && *c.mouse_y == c.last_y) return;
+  c.default_picture.x = *c.mouse_x;
+  c.default_picture.y = *c.mouse_y;
   if (!screen || c.state == kCursorNone) return;
   if (c.running) {
     int x, y, bx, by, bw, bh;
     if (world::animation_geometry(c.running, x, y, bx, by, bw, bh)) {
       add_rect(*screen, x - screen->scroll_x, y - screen->scroll_y, bw, bh, "mouse last");
-      int nx = c.mouse_x, ny = c.mouse_y;
+      int nx = *c.mouse_x, ny = *c.mouse_y;
       if (c.state == kCursorHeldAnimation) {
         nx -= bw / 2;
         ny -= bh / 2;
@@ -386,7 +386,7 @@ void place_cursor(CursorState& c, world::Screen* screen, int force) {
     }
   } else if (c.sprite) {
     world::add_item_rect(*screen, *c.sprite, "mouse last");
-    int nx = c.mouse_x, ny = c.mouse_y;
+    int nx = *c.mouse_x, ny = *c.mouse_y;
     if (c.state == kCursorHeldPicture) {
       nx -= c.sprite->picture.width / 2;
       ny -= c.sprite->picture.height / 2;
@@ -395,14 +395,14 @@ void place_cursor(CursorState& c, world::Screen* screen, int force) {
     c.sprite->picture.y = ny;
     world::add_item_rect(*screen, *c.sprite, "mouse new");
   }
-  c.last_x = c.mouse_x;
-  c.last_y = c.mouse_y;
+  c.last_x = *c.mouse_x;
+  c.last_y = *c.mouse_y;
 }
 
 void hide_cursor(CursorState& c, world::Screen* screen) {
   if (++c.hide_counter != 1) return;
-  c.saved_x = c.mouse_x - (screen ? screen->scroll_x : 0);
-  c.saved_y = c.mouse_y - (screen ? screen->scroll_y : 0);
+  c.saved_x = *c.mouse_x - (screen ? screen->scroll_x : 0);
+  c.saved_y = *c.mouse_y - (screen ? screen->scroll_y : 0);
   if (screen) take_off(c, *screen);
 }
 
@@ -414,8 +414,8 @@ void show_cursor(CursorState& c, world::Screen* screen, bool restore_position) {
   if (--c.hide_counter > 0) return;
   if (restore_position) {
     c.links->warp_pointer(c.saved_x, c.saved_y);
-    c.mouse_x = c.saved_x + (screen ? screen->scroll_x : 0);
-    c.mouse_y = c.saved_y + (screen ? screen->scroll_y : 0);
+    *c.mouse_x = c.saved_x + (screen ? screen->scroll_x : 0);
+    *c.mouse_y = c.saved_y + (screen ? screen->scroll_y : 0);
   }
   if (!screen) return;
   if (c.state == kCursorNone && cursor_is_default_kind(c)) c.state = kCursorDefault;
@@ -430,8 +430,8 @@ void show_cursor(CursorState& c, world::Screen* screen, bool restore_position) {
 }
 
 void move_cursor_world(CursorState& c, int dx, int dy) {
-  c.mouse_x += dx;
-  c.mouse_y += dy;
+  *c.mouse_x += dx;
+  *c.mouse_y += dy;
 }
 
 }  // namespace vexa::interaction

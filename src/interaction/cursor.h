@@ -63,7 +63,10 @@ struct CursorState {
   int hide_counter = 0;
   int saved_x = 0, saved_y = 0;  // view position when hidden
   int last_x = -1000000, last_y = -1000000;
-  int mouse_x = 0, mouse_y = 0;  // the mouse's world position
+  // The mouse's world position: the input layer's for this tick once connected, else its own.
+  int own_mouse[2] = {};
+  int* mouse_x = &own_mouse[0];
+  int* mouse_y = &own_mouse[1];
   int pulse = kPulseStart, pulse_step = kPulseStep;
   // The drawable of the current shape: a sprite, or an animation (then `sprite` is its frame).
   world::SceneItem* sprite = nullptr;

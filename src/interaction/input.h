@@ -18,6 +18,8 @@ constexpr int kCaretCharacter = 17;
 constexpr int kCharsetTableSize = 128;               // characters 128..255
 
 // Game event types that the input layer posts.
+constexpr int kEventInfo = 3;         // the info action (ua_info) at the event position
+constexpr int kEventUse = 4;          // the use action (ua_use) at the event position
 constexpr int kEventKey = 10;         // a key for the key action (when no tool is installed)
 constexpr int kEventTextDone = 19;    // the line editor ended with Enter or Escape
 constexpr int kEventStartText = 20;   // start the line editor (posted by bindings)

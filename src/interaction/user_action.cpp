@@ -75,10 +75,14 @@ bool set_move_letter(int& move_action, char letter) {
 }
 
 void init_player(PlayerState& p, world::WorldState& world, world::AnimationState& animation,
-                 PictureLinks* cursor_links) {
+                 PictureLinks* cursor_links, InputState* input) {
   p.world = &world;
   p.script = world.script;
   init_cursor(p.cursor, world, animation, cursor_links);
+  if (input) {
+    p.cursor.mouse_x = &input->tick_mouse_x;
+    p.cursor.mouse_y = &input->tick_mouse_y;
+  }
   init_mouse_areas(p.areas);
   p.end_flag = false;
 }
@@ -270,14 +274,14 @@ void escape_pressed(PlayerState& p) {
 }
 
 void player_mouse_step(PlayerState& p, int mouse_x, int mouse_y) {
-  p.cursor.mouse_x = mouse_x;
-  p.cursor.mouse_y = mouse_y;
+  *p.cursor.mouse_x = mouse_x;
+  *p.cursor.mouse_y = mouse_y;
   if (!p.input->no_tool()) return;
   update_mouse_areas(p.areas, *p.world, mouse_x, mouse_y, script::player_enabled(*p.script), p.verbose);
 }
 
 world::GameObject* player_hover_step(PlayerState& p) {
-  world::GameObject* hovered = world::update_hovered(*p.world, p.cursor.mouse_x, p.cursor.mouse_y);
+  world::GameObject* hovered = world::update_hovered(*p.world, *p.cursor.mouse_x, *p.cursor.mouse_y);
   if (!p.inventory->open()) update_cursor_shape(p.cursor, p.world->screen, hovered);
   return hovered;
 }
@@ -309,16 +313,16 @@ void dispatch_player_event(PlayerState& p, world::GameObject* hovered, int type,
     }
     case kEventInventory: p.inventory->toggle(); break;
     case kEventInventoryClick: p.inventory->click(x, y); break;
-    case kEventKeyPress:
+    case kEventKey:
       if (p.input->no_tool()) ua_key(p, x, y, key);
       break;
     case kEventDoubleInfo: ua_doubleinfo(p, hovered, x, y); break;
     case kEventDoubleUse: ua_doubleuse(p, hovered, x, y); break;
     case kEventDoubleMove: ua_doublemove(p, hovered, x, y); break;
     case kEventMove: ua_move(p, hovered, x, y); break;
-    case 19: p.input->text_done(); break;
-    case 20: p.input->start_text_input(); break;
-    case kEventGrabScreen: p.input->grab_screen(); break;
+    case kEventTextDone: p.input->text_done(); break;
+    case kEventStartText: p.input->start_text_input(); break;
+    case kEventGrab: p.input->grab_screen(); break;
     default: p.input->tool_event(type, x, y, key); break;
   }
 }

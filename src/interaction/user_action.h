@@ -4,19 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "interaction/cursor.h"
+#include "interaction/input.h"
 #include "interaction/mouse_area.h"
+#include "interaction/user_action_links.h"
 #include "script/script.h"
 #include "world/world.h"
 
 namespace vexa::interaction {
 
-// Action events posted by the input layer.
-constexpr int kEventTestMove = 2, kEventInfo = 3, kEventUse = 4, kEventLoadMenu = 5, kEventSaveMenu = 6,
-              kEventInventory = 7, kEventOptions = 8, kEventInventoryClick = 9, kEventKeyPress = 10,
-              kEventDoubleInfo = 11, kEventDoubleUse = 12, kEventDoubleMove = 13, kEventMove = 17,
-              kEventGrabScreen = 75;
+// Action events posted by the bindings, beside the input layer's own (info, use, key, grab, text).
+constexpr int kEventTestMove = 2, kEventLoadMenu = 5, kEventSaveMenu = 6, kEventInventory = 7, kEventOptions = 8,
+              kEventInventoryClick = 9, kEventDoubleInfo = 11, kEventDoubleUse = 12, kEventDoubleMove = 13,
+              kEventMove = 17;
 
 // The inventory as the user actions see it. Neutral until an inventory is wired in.
 struct InventoryLink {
@@ -88,12 +90,17 @@ struct PlayerState {
   CharacterLink neutral_character;
   TextLink neutral_text;
   InputLink neutral_input;
+  // The world's cursor and interaction links while connected (connect_player).
+  std::unique_ptr<PlayerCursorLink> cursor_link;
+  std::unique_ptr<PlayerInteractionLink> interaction_link;
 };
 
+// With an input layer, the cursor follows its mouse position of the tick (one owner of it).
 void init_player(PlayerState& player, world::WorldState& world, world::AnimationState& animation,
-                 PictureLinks* cursor_links);
+                 PictureLinks* cursor_links, InputState* input = nullptr);
 void free_player(PlayerState& player);
-// Fills the world's and the script machine's hooks that the player layer serves.
+// Points the world's cursor and interaction links at the player layer; the interaction link it
+// replaces keeps answering the inventory, dialog and text questions.
 void connect_player(PlayerState& player);
 
 bool may_act(PlayerState& player);

@@ -86,7 +86,7 @@ void install_builtin_ops(ScriptState& state) {
     const std::int32_t slot = take_temp_slot(c.state);
     char* out = temp_string(c.state, slot);
     out[0] = '\0';
-    const char* name = c.state.hooks.inventory_slot_name ? c.state.hooks.inventory_slot_name(c.args[0]) : nullptr;
+    const char* name = c.state.engine_host ? c.state.engine_host->inventory_slot_name(c.args[0]) : nullptr;
     if (name) std::snprintf(out, kNameSize, "%s", name);
     c.result = slot;
     return kOpContinue;

@@ -11,9 +11,9 @@ namespace {
 constexpr std::int32_t kScreenOut = 1, kSoundOut = 2, kMusicOut = 4, kScreenIn = 8, kSoundIn = 16, kMusicIn = 32;
 
 void set_fade(ScriptState& state, std::int32_t density) {
-  if (state.hooks.set_fade_density) state.hooks.set_fade_density(density);
-  bool gamma = state.hooks.gamma_supported && state.hooks.gamma_supported();
-  if (!gamma && state.hooks.force_full_redraw) state.hooks.force_full_redraw();
+  if (state.world_host) state.world_host->set_fade_density(density);
+  bool gamma = state.engine_host && state.engine_host->gamma_supported();
+  if (!gamma && state.engine_host) state.engine_host->force_full_redraw();
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void sysuser_on(ScriptState& state) {
 
 void user_off(ScriptState& state) {
   state.user_enabled -= 1;
-  if (state.hooks.hide_cursor) state.hooks.hide_cursor();
+  if (state.engine_host) state.engine_host->hide_cursor();
 }
 
 void user_on(ScriptState& state) {
@@ -41,7 +41,7 @@ void user_on(ScriptState& state) {
   } else {
     state.user_enabled += 1;
   }
-  if (state.hooks.show_cursor) state.hooks.show_cursor();
+  if (state.engine_host) state.engine_host->show_cursor();
 }
 
 bool player_enabled(const ScriptState& state) { return state.user_enabled == 1 && state.sysuser_enabled == 1; }
@@ -69,11 +69,11 @@ void start_curtain(ScriptState& state, std::int32_t owner, std::int32_t a, std::
   if (bits == 0) return;
   if (curtain_running(state)) {
     sysuser_on(state);
-    if (state.hooks.set_fade_density) state.hooks.set_fade_density(v[kVarOldScreenFade]);
+    if (state.world_host) state.world_host->set_fade_density(v[kVarOldScreenFade]);
     v[kVarMusicVolume] = v[kVarOldMusicVolume];
     v[kVarSoundVolume] = v[kVarOldSoundVolume];
   } else if (bits < kScreenIn || curtain.bits == -1) {
-    v[kVarOldScreenFade] = state.hooks.get_fade_density ? state.hooks.get_fade_density() : 0;
+    v[kVarOldScreenFade] = state.world_host ? state.world_host->fade_density() : 0;
     v[kVarOldMusicVolume] = v[kVarMusicVolume];
     v[kVarOldSoundVolume] = v[kVarSoundVolume];
   }
@@ -91,7 +91,7 @@ void curtain_step(ScriptState& state) {
   if (state.stop) {
     curtain.owner = kCurtainNone;
     curtain.counter = 0;
-    if (state.hooks.set_fade_density) state.hooks.set_fade_density(0);
+    if (state.world_host) state.world_host->set_fade_density(0);
     return;
   }
   if (curtain.owner == kCurtainNone) return;
@@ -110,7 +110,7 @@ void curtain_step(ScriptState& state) {
     if (curtain.owner == kCurtainLeaveOwner && curtain.leave_wait <= kLeaveWaitLimit) {
       curtain.leave_wait += 1;
       core::log_printf(0, "Hiding process waiting for leave\n");
-      if (state.hooks.main_character_standing && state.hooks.main_character_standing()) curtain.leave_wait = 500;
+      if (state.engine_host && state.engine_host->main_character_standing()) curtain.leave_wait = 500;
     } else if (curtain.leave_wait > kLeaveWaitLimit) {
       core::log_printf(1, "Hiding process - emergency break (%d)\n", curtain.leave_wait);
       curtain.leave_wait = 0;

@@ -21,7 +21,7 @@ void run_change_action(ScriptState& state, int index) {
   std::int32_t* v = state.engine.ints;
   switch (kEngineVarTable[index].action) {
     case ChangeAction::kPalette:
-      if (state.hooks.palette_changed) state.hooks.palette_changed();
+      if (state.engine_host) state.engine_host->palette_changed();
       break;
     case ChangeAction::kCurtainMusic:
       if (fading > 0 && (fading & (4 | 32))) v[kVarOldMusicVolume] = v[kVarMusicVolume];
@@ -30,7 +30,7 @@ void run_change_action(ScriptState& state, int index) {
       if (fading > 0 && (fading & (2 | 16))) v[kVarOldSoundVolume] = v[kVarSoundVolume];
       break;
     case ChangeAction::kInventoryRegion:
-      if (state.hooks.reload_inventory_region) state.hooks.reload_inventory_region(state.engine.strings[index]);
+      if (state.engine_host) state.engine_host->reload_inventory_region(state.engine.strings[index]);
       break;
     case ChangeAction::kNone:
       break;

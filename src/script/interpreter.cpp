@@ -256,8 +256,8 @@ restart:
       return kRunEnded;
     }
     if (p.sleep != 0 || state.stop) return kRunYield;
-    if (++executed % kPumpInterval == 0 && state.hooks.pump_one_message) {
-      state.hooks.pump_one_message();
+    if (++executed % kPumpInterval == 0 && state.engine_host) {
+      state.engine_host->pump_one_message();
       if (state.stop) return kRunYield;
     }
     const std::uint8_t* code = object ? object->code : nullptr;
@@ -428,7 +428,7 @@ restart:
         object->trap = entry;
         p.ip = entry + imm;
         const char* region = string_of(state, object, pop(state, p));
-        bool loaded = region && state.hooks.load_trap_region && state.hooks.load_trap_region(*object, region);
+        bool loaded = region && state.world_host && state.world_host->load_trap_region(*object, region);
         if (!loaded) core::log_printf(1, "Cannot find region name %s.\n", region ? region : "(none)");
         break;
       }
@@ -546,7 +546,7 @@ restart:
         p.ip = entry + imm;
         const char* key = string_of(state, object, pop(state, p));
         std::int32_t code_number = 0;
-        if (!key || !state.hooks.key_code || !state.hooks.key_code(key, code_number)) {
+        if (!key || !state.engine_host || !state.engine_host->key_code(key, code_number)) {
           core::log_printf(1, "Unknown key code %s in object %s.\n", key ? key : "(none)", name_of(p));
           break;
         }

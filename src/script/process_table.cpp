@@ -16,13 +16,13 @@ constexpr struct {
                    {PS_ERROR, "PS_ERROR"},   {PS_FREE, "PS_FREE"}};
 
 void release_rings(ScriptState& state, Process& p) {
-  if (state.hooks.release_process) state.hooks.release_process(p);
+  if (state.engine_host) state.engine_host->release_process(p);
   p.animations = nullptr;
   p.samples = nullptr;
 }
 
 void take_mouse_position(ScriptState& state, Process& p) {
-  if (state.hooks.mouse_world_position) state.hooks.mouse_world_position(p.action_x, p.action_y);
+  if (state.engine_host) state.engine_host->mouse_world_position(p.action_x, p.action_y);
 }
 
 bool object_has_live_process(const ScriptState& state, const ScriptObject* object) {
@@ -93,7 +93,7 @@ void run_process(ScriptState& state, int slot) {
   if (p.user_action) {
     p.user_action = 0;
     bool blocked = !player_enabled(state) ||
-                   (p.object && state.hooks.user_action_blocked && state.hooks.user_action_blocked(*p.object));
+                   (p.object && state.world_host && state.world_host->user_action_blocked(*p.object));
     if (blocked) {
       p.state = PS_FREE;
       return;
@@ -107,8 +107,8 @@ void run_process(ScriptState& state, int slot) {
       case kRunEnded:
         free_process(state, p);
         if (object && !object->present && !object->busy && !object_has_live_process(state, object) &&
-            state.hooks.remove_object)
-          state.hooks.remove_object(*object);
+            state.world_host)
+          state.world_host->remove_object(*object);
         state.current = -1;
         return;
       case kRunYield:
@@ -117,7 +117,7 @@ void run_process(ScriptState& state, int slot) {
         return;
       case kRunGotoScreen:
       case kRunGotoScreenFresh:
-        if (state.hooks.set_pending_screen) state.hooks.set_pending_screen(state.request.name, r == kRunGotoScreenFresh);
+        if (state.world_host) state.world_host->set_pending_screen(state.request.name, r == kRunGotoScreenFresh);
         free_process(state, p);
         state.current = -1;
         return;
@@ -125,7 +125,7 @@ void run_process(ScriptState& state, int slot) {
         return;
       case kRunTextShown:
         if (object) object->busy = 1;
-        if (state.hooks.carry_out_request) state.hooks.carry_out_request(r, state.request, p);
+        if (state.world_host) state.world_host->carry_out_request(r, state.request, p);
         if (object) object->busy = 0;
         state.current = -1;
         take_mouse_position(state, p);
@@ -133,7 +133,7 @@ void run_process(ScriptState& state, int slot) {
       case kRunDialog:
         p.state = PS_PASSIVE;
         if (object) object->busy = 1;
-        if (state.hooks.carry_out_request) state.hooks.carry_out_request(r, state.request, p);
+        if (state.world_host) state.world_host->carry_out_request(r, state.request, p);
         if (object) object->busy = 0;
         p.state = p.state == PS_DONE ? PS_FREE : PS_PASSIVE;
         state.current = -1;
@@ -141,7 +141,7 @@ void run_process(ScriptState& state, int slot) {
       case kRunLoadGame:
         p.state = PS_PASSIVE;
         if (object) object->busy = 1;
-        if (state.hooks.load_game && state.hooks.load_game(state.request.number)) return;
+        if (state.engine_host && state.engine_host->load_game(state.request.number)) return;
         if (object) object->busy = 0;
         p.state = PS_ACTIVE;
         continue;
@@ -149,7 +149,7 @@ void run_process(ScriptState& state, int slot) {
       case kRunInventoryOff:
         p.state = PS_PASSIVE;
         if (object) object->busy = 1;
-        if (state.hooks.carry_out_request) state.hooks.carry_out_request(r, state.request, p);
+        if (state.world_host) state.world_host->carry_out_request(r, state.request, p);
         if (object) object->busy = 0;
         if (p.state == PS_DONE) {
           p.state = PS_FREE;
@@ -221,7 +221,7 @@ void schedule(ScriptState& state) {
     core::log_printf(1, state.stop ? "Interpreter stopped." : "Interpreter running.");
     state.stop_seen = state.stop;
   }
-  if (state.hooks.dialog_step) state.hooks.dialog_step();
+  if (state.engine_host) state.engine_host->dialog_step();
   for (int slot = 0; slot < kMaxProcesses; ++slot) {
     Process& p = state.processes[slot];
     if (p.state == PS_ACTIVE && p.screen == state.current_screen) run_process(state, slot);

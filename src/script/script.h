@@ -11,6 +11,7 @@
 
 #include "core/random.h"
 #include "script/engine_vars.h"
+#include "script/host.h"
 #include "script/object.h"
 #include "script/opcodes.h"
 #include "script/variables.h"
@@ -98,39 +99,6 @@ using WorldOp = std::function<int(OpCall&)>;
 struct ScriptHooks {
   // Objects database: the stored record of that name, false when absent.
   std::function<bool(const char* name, std::vector<std::uint8_t>& record)> fetch_object_record;
-  std::function<void()> pump_one_message;
-  // Key-name table: the number of a key name, false when unknown.
-  std::function<bool(const char* key_name, std::int32_t& code)> key_code;
-  // Loads a trap region for an object; false when the region is unknown (the old one stays).
-  std::function<bool(ScriptObject& object, const char* region)> load_trap_region;
-  // Name of the object in an inventory slot, or empty/nullptr.
-  std::function<const char*(std::int32_t slot)> inventory_slot_name;
-  // Releases a process's animations and samples and the main character's reference to it.
-  std::function<void(Process& process)> release_process;
-  // Frees an object removed while its own code ran, once no process of it is left.
-  std::function<void(ScriptObject& object)> remove_object;
-  // True when a user action must be dropped (spoken text shown, restricted mode and the
-  // object is not special_only).
-  std::function<bool(ScriptObject& object)> user_action_blocked;
-  std::function<void(std::int32_t& x, std::int32_t& y)> mouse_world_position;
-  // Carries out requests 8..16 (not 14) for the process; the object's busy flag is set meanwhile.
-  std::function<void(int code, const Request& request, Process& process)> carry_out_request;
-  // Loads saved game `slot`; true when the world has been replaced.
-  std::function<bool(std::int32_t slot)> load_game;
-  // The pending screen of the main loop (fresh = without its saved state).
-  std::function<void(const char* name, bool fresh)> set_pending_screen;
-  std::function<void()> dialog_step;
-  // Screen fade density of the current screen, for the curtain.
-  std::function<std::int32_t()> get_fade_density;
-  std::function<void(std::int32_t density)> set_fade_density;
-  std::function<bool()> gamma_supported;
-  std::function<void()> force_full_redraw;
-  std::function<bool()> main_character_standing;
-  // Change actions of engine variables.
-  std::function<void()> palette_changed;
-  std::function<void(const char* region)> reload_inventory_region;
-  std::function<void()> hide_cursor;
-  std::function<void()> show_cursor;
 };
 
 struct Curtain {
@@ -160,6 +128,8 @@ struct VarCacheEntry {
 struct ScriptState {
   // Whole run: never wiped
   ScriptHooks hooks;
+  WorldHost* world_host = nullptr;    // the world's side; none: neutral
+  EngineHost* engine_host = nullptr;  // the engine's side; none: neutral
   WorldOp world_ops[kOpcodeCount];
   EngineVars engine;
   Curtain curtain;

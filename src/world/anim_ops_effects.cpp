@@ -14,8 +14,8 @@ namespace vexa::world {
 namespace {
 
 using anim_detail::free_picture_desc;
-using anim_detail::register_op;
 using script::OpCall;
+using script::kOpContinue;
 
 // Loads a picture into a new PictureDesc; none when the file does not load.
 PictureDesc* load_desc(WorldState& world, const char* file) {
@@ -48,28 +48,32 @@ int set_screen_picture(AnimationState& state, WorldState& world, OpCall& c, void
   return 1;
 }
 
+int op_set_fog(AnimationState* a, WorldState* w, OpCall& c) {
+  if (!w->screen) return kOpContinue;
+  c.result = set_screen_picture(*a, *w, c, w->screen->fog_picture, "fog", "fog on character");
+  if (w->screen->fog_picture) {
+    w->screen->fog_near = c.args[1];
+    w->screen->fog_far = c.args[2];
+  }
+  return kOpContinue;
+}
+
+int op_set_filter(AnimationState* a, WorldState* w, OpCall& c) {
+  if (!w->screen) return kOpContinue;
+  w->screen->filter_value = c.args[1];
+  c.result = set_screen_picture(*a, *w, c, w->screen->filter_picture, "scene_filter", "scene_filter on character");
+  return kOpContinue;
+}
+
+constexpr anim_detail::AnimationInstruction kEffectInstructions[] = {
+    {script::OP_SET_FOG, op_set_fog},
+    {script::OP_SET_FILTER, op_set_filter},
+};
+
 }  // namespace
 
 void register_anim_effect_ops(AnimationState& state, WorldState& world) {
-  AnimationState* a = &state;
-  WorldState* w = &world;
-  using script::kOpContinue;
-
-  register_op(world, 205, [a, w](OpCall& c) {  // OP_SET_FOG
-    if (!w->screen) return kOpContinue;
-    c.result = set_screen_picture(*a, *w, c, w->screen->fog_picture, "fog", "fog on character");
-    if (w->screen->fog_picture) {
-      w->screen->fog_near = c.args[1];
-      w->screen->fog_far = c.args[2];
-    }
-    return kOpContinue;
-  });
-  register_op(world, 229, [a, w](OpCall& c) {  // OP_SET_FILTER
-    if (!w->screen) return kOpContinue;
-    w->screen->filter_value = c.args[1];
-    c.result = set_screen_picture(*a, *w, c, w->screen->filter_picture, "scene_filter", "scene_filter on character");
-    return kOpContinue;
-  });
+  anim_detail::register_instructions(state, world, kEffectInstructions);
 }
 
 }  // namespace vexa::world

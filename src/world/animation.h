@@ -99,8 +99,15 @@ MediaHooks make_media_hooks(graphics::GraphicsState& gs, sound::Mixer& mixer, st
 
 // State of the animation layer. Whole run, except the music entry (one game: stop_music at a
 // new game or a load) and the film entry (one film).
+// CD audio as the instructions drive it; an empty part does nothing.
+struct CdControl {
+  std::function<void(int track)> play;
+  std::function<void()> stop, pause, resume;
+};
+
 struct AnimationState {
   MediaHooks media;
+  CdControl cd;
   core::Random* random = nullptr;  // the engine's generator; own_random when none is given
   core::Random own_random;
   int bits = 8;  // screen depth: what format the frames are drawn in
@@ -200,11 +207,7 @@ void pan_volumes(int volume, int pan, std::int32_t& left, std::int32_t& right);
 
 // Instructions
 // Registers the animation, sample, group, volume and CD instructions and the effect
-// instructions (rain item, fog, scene filter, shade box).
-struct CdControl {
-  std::function<void(int track)> play;
-  std::function<void()> stop, pause, resume;
-};
+// instructions (rain item, fog, scene filter, shade box); the CD instructions use `cd`.
 void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd = {});
 
 }  // namespace vexa::world

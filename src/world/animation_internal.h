@@ -56,6 +56,31 @@ inline void register_op(WorldState& world, int opcode, script::WorldOp op) {
   if (world.script) script::register_world_op(*world.script, opcode, std::move(op));
 }
 
+// A world instruction as a named function, and a table of them by opcode.
+struct Instruction {
+  script::Opcode opcode;
+  int (*run)(WorldState* world, script::OpCall& call);
+};
+template <std::size_t N>
+void register_instructions(WorldState& world, const Instruction (&table)[N]) {
+  WorldState* w = &world;
+  for (const Instruction& entry : table)
+    register_op(world, entry.opcode, [w, run = entry.run](script::OpCall& c) { return run(w, c); });
+}
+
+// The same for instructions that also need the animation layer.
+struct AnimationInstruction {
+  script::Opcode opcode;
+  int (*run)(AnimationState* animation, WorldState* world, script::OpCall& call);
+};
+template <std::size_t N>
+void register_instructions(AnimationState& animation, WorldState& world, const AnimationInstruction (&table)[N]) {
+  AnimationState* a = &animation;
+  WorldState* w = &world;
+  for (const AnimationInstruction& entry : table)
+    register_op(world, entry.opcode, [a, w, run = entry.run](script::OpCall& c) { return run(a, w, c); });
+}
+
 // A name for a log line: an absent one prints as empty.
 inline const char* or_empty(const char* s) { return s ? s : ""; }
 

@@ -72,7 +72,7 @@ void create_object_visual(WorldState& world, Screen& screen, GameObject& object)
       break;
     case kKindCursor:
       object.depth = -1;
-      if (world.hooks.set_default_cursor) world.hooks.set_default_cursor(object.script.name);
+      if (world.cursor) world.cursor->set_default(object.script.name);
       break;
     default:
       break;
@@ -144,8 +144,7 @@ int move_object(WorldState& world, Screen& screen, GameObject* object, int x, in
 }
 
 void hide_object(WorldState& world, Screen& screen, GameObject& object) {
-  if (world.hooks.is_current_cursor && world.hooks.restore_default_cursor && world.hooks.is_current_cursor(object))
-    world.hooks.restore_default_cursor();
+  if (world.cursor && world.cursor->is_current(object)) world.cursor->restore_default();
   if (object.picture) remove_sprite(world, screen, object.picture);
   if (object.animation) {
     if (world.hooks.remove_animation) world.hooks.remove_animation(screen, object.animation);
@@ -174,8 +173,7 @@ void reset_object(WorldState& world, GameObject& object, Screen* screen) {
   script::free_object_code(object.script);
   std::free(object.text);
   object.text = nullptr;
-  if ((object.cursor_picture || object.cursor_animation) && world.hooks.free_object_cursor)
-    world.hooks.free_object_cursor(object);
+  if ((object.cursor_picture || object.cursor_animation) && world.cursor) world.cursor->free_object_cursor(object);
   char name[kNameSize];
   std::memcpy(name, object.script.name, kNameSize);
   prepare_object(object, name, object.kind);

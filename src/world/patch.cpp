@@ -156,12 +156,13 @@ void write_screen_patch(WorldState& world, Screen& screen) {
   patch.visited = 1;
   patch.load_mode = screen.load_mode;
   int x = -1, y = -1, dir = -1, shown = 0;
-  if (world.hooks.character_snapshot) world.hooks.character_snapshot(x, y, dir, shown);
+  if (world.character) world.character->snapshot(x, y, dir, shown);
   patch.char_x = x;
   patch.char_y = y;
   patch.char_dir = dir;
   patch.char_shown = shown;
-  const char* cursor = world.hooks.default_cursor_name ? world.hooks.default_cursor_name() : screen.cursor_picture;
+  const char* cursor = world.cursor ? world.cursor->default_name() : nullptr;
+  if (!cursor) cursor = screen.cursor_picture;
   copy_name_field(patch.cursor, cursor ? cursor : "");
   copy_name_field(patch.previous, screen.previous);
   std::memcpy(patch.palette, world.palette, kPaletteSize);

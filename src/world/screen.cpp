@@ -82,8 +82,7 @@ void free_screen(WorldState& world, Screen* screen) {
   if (world.hooks.screen_freeing) world.hooks.screen_freeing(*screen);
   if (world.screen == screen) world.screen = nullptr;
   core::list_for_each<GameObject>(&screen->objects, [&](GameObject* object) {
-    if (world.hooks.free_object_cursor && (object->cursor_picture || object->cursor_animation))
-      world.hooks.free_object_cursor(*object);
+    if (world.cursor && (object->cursor_picture || object->cursor_animation)) world.cursor->free_object_cursor(*object);
   });
   if (world.hooks.free_screen_animations) world.hooks.free_screen_animations(*screen);
   core::list_for_each<SceneItem>(&screen->scene, [&](SceneItem* item) {
@@ -295,7 +294,7 @@ void scroll_to(WorldState& world, Screen& screen, int x, int y) {
   if (screen.scrollable) {
     clamp(x, y);
     int dx = x - screen.scroll_x, dy = y - screen.scroll_y;
-    if ((dx || dy) && world.hooks.move_mouse_world) world.hooks.move_mouse_world(dx, dy);
+    if ((dx || dy) && world.cursor) world.cursor->move_mouse_world(dx, dy);
     screen.scroll_x = x;
     screen.scroll_y = y;
   } else {
@@ -309,9 +308,9 @@ void scroll_to(WorldState& world, Screen& screen, int x, int y) {
     background->picture.y = y;
     screen.scroll_x = x;
     screen.scroll_y = y;
-    if ((dx || dy) && world.hooks.move_mouse_world) world.hooks.move_mouse_world(dx, dy);
+    if ((dx || dy) && world.cursor) world.cursor->move_mouse_world(dx, dy);
   }
-  if (world.hooks.redraw_cursor) world.hooks.redraw_cursor();
+  if (world.cursor) world.cursor->redraw();
 }
 
 void sync_view(WorldState& world, Screen& screen) {
@@ -324,8 +323,8 @@ void sync_view(WorldState& world, Screen& screen) {
   int dx = background->picture.x - screen.scroll_x, dy = background->picture.y - screen.scroll_y;
   screen.scroll_x = background->picture.x;
   screen.scroll_y = background->picture.y;
-  if ((dx || dy) && world.hooks.move_mouse_world) world.hooks.move_mouse_world(dx, dy);
-  if (world.hooks.redraw_cursor) world.hooks.redraw_cursor();
+  if ((dx || dy) && world.cursor) world.cursor->move_mouse_world(dx, dy);
+  if (world.cursor) world.cursor->redraw();
 }
 
 void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
@@ -333,7 +332,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
   bool at_mouse = (x == -2 && y == -2);
   if (x == -1) x = screen.view_w / 2;
   if (y == -1) y = screen.view_h - kLabelHeight;
-  bool hidden = world.hooks.mouse_hidden && world.hooks.mouse_hidden();
+  bool hidden = world.cursor && world.cursor->mouse_hidden();
   const char* text = screen.hover_object ? screen.hover_object->text : nullptr;
   if (screen.hover_label) {
     bool same = text && std::strncmp(text, screen.hover_label->name, kNameSize - 1) == 0;
@@ -345,7 +344,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
   int kind = kTextAtPosition;
   if (at_mouse) {
     int mx = 0, my = 0;
-    if (world.hooks.mouse_world_position) world.hooks.mouse_world_position(mx, my);
+    if (world.cursor) world.cursor->mouse_world_position(mx, my);
     x = mx;
     y = my;
     kind = kTextAtMouse;

@@ -9,15 +9,13 @@ namespace vexa::world {
 
 namespace {
 
-constexpr int kRainKind = 7;
-
 // A screen that counts its frames drops its rain once the count has passed one; the rain's
 // object loses its picture with it.
 void drop_spent_rain(WorldState& world, Screen& screen) {
   if (screen.frames_shown <= 1) return;
   SceneItem* rain = nullptr;
   core::list_for_each<SceneItem>(&screen.scene, [&](SceneItem* item) {
-    if (!rain && item->picture.kind == kRainKind && !item->owner_animation) rain = item;
+    if (!rain && item->picture.kind == graphics::kKindRain && !item->owner_animation) rain = item;
   });
   if (!rain) return;
   core::list_for_each<GameObject>(&screen.objects, [&](GameObject* object) {

@@ -134,23 +134,25 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
   char old_name[kNameSize] = {};
   char held[kNameSize] = {};
   WorldHooks& hooks = world.hooks;
+  CharacterLink* character = world.character;
+  CursorLink* cursor = world.cursor;
+  InteractionLink* player = world.interaction;
   if (Screen* old = world.screen) {
     if (world.script) {
       std::int32_t saved = world.script->user_enabled;
       world.script->user_enabled = 0;
-      if (hooks.close_mouse_areas) hooks.close_mouse_areas();
+      if (player) player->close_mouse_areas();
       world.script->user_enabled = saved;
-    } else if (hooks.close_mouse_areas) {
-      hooks.close_mouse_areas();
+    } else if (player) {
+      player->close_mouse_areas();
     }
-    if (hooks.held_object && hooks.held_object() && hooks.return_held_to_inventory) {
-      const char* put_back = hooks.return_held_to_inventory();
+    if (cursor && cursor->held_object() && player) {
+      const char* put_back = player->return_held_to_inventory();
       if (put_back) copy_name_field(held, put_back);
     }
     if (write_patch) write_screen_patch(world, *old);
-    if (hooks.character_shown && hooks.character_shown() && hooks.character_leave_screen)
-      hooks.character_leave_screen(mode);
-    if (hooks.move_mouse_world) hooks.move_mouse_world(-old->scroll_x, -old->scroll_y);
+    if (character && character->shown()) character->leave_screen(mode);
+    if (cursor) cursor->move_mouse_world(-old->scroll_x, -old->scroll_y);
     copy_name_field(old_name, old->name);
     free_screen(world, old);
   }
@@ -161,7 +163,7 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
     world.script->current_screen = world.screen_serial;
     script::open_curtain(*world.script);
   }
-  if (hooks.dialog_running && hooks.dialog_running() && hooks.end_dialog) hooks.end_dialog();
+  if (player && player->dialog_running()) player->end_dialog();
   if (hooks.music_enter_screen) hooks.music_enter_screen();
 
   int run_init = 1;
@@ -185,23 +187,20 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
   }
   if (mode != kEntryFresh && has_patch) apply_screen_patch(world, *screen);
   if (world.screen != screen) return -1;
-  if (hooks.character_shown && hooks.character_shown() && hooks.character_enter_screen)
-    hooks.character_enter_screen(*screen);
+  if (character && character->shown()) character->enter_screen(*screen);
   if (mode == kEntryBack) {
-    if (screen->char_pos_valid && hooks.place_character)
-      hooks.place_character(screen->char_x, screen->char_y, screen->char_dir);
-    if (hooks.set_default_cursor) hooks.set_default_cursor(screen->cursor_picture);
+    if (screen->char_pos_valid && character) character->place(screen->char_x, screen->char_y, screen->char_dir);
+    if (cursor) cursor->set_default(screen->cursor_picture);
     std::memcpy(world.palette, screen->palette, kPaletteSize);
     if (hooks.palette_to_send) hooks.palette_to_send();
   } else {
     screen->load_mode = mode;
   }
-  bool cursor_hidden = hooks.mouse_hidden && hooks.mouse_hidden();
-  if (hooks.cursor_is_default && hooks.cursor_is_default() && !cursor_hidden && hooks.show_default_cursor)
-    hooks.show_default_cursor();
-  if (mode == kEntryNormal && !cursor_hidden && held[0] && hooks.hold_from_inventory) hooks.hold_from_inventory(held);
+  bool cursor_hidden = cursor && cursor->mouse_hidden();
+  if (cursor && cursor->is_default() && !cursor_hidden) cursor->show_default();
+  if (mode == kEntryNormal && !cursor_hidden && held[0] && player) player->hold_from_inventory(held);
   world.entry_mode = kEntryNormal;
-  if (hooks.clear_input_queue) hooks.clear_input_queue();
+  if (player) player->clear_input_queue();
   if (std::memcmp(remembered, world.palette, kPaletteSize) != 0 && hooks.clear_screen_black) hooks.clear_screen_black();
   return 1;
 }
@@ -303,7 +302,7 @@ void new_game(WorldState& world) {
   }
   if (world.data.recreate_patch && !world.data.recreate_patch()) core::fatal_error("Cannot create DB patch.adb.\n");
   if (state) script::clear_vars(state->vars);
-  if (world.hooks.clear_inventory) world.hooks.clear_inventory();
+  if (world.interaction) world.interaction->clear_inventory();
   if (world.screen) copy_name_field(world.screen->name, kNewGameScreen);
   if (state && world.screen) {
     const char* init = script::get_engine_string(*state, "init_resources");
@@ -327,7 +326,7 @@ void carry_out_request(WorldState& world, int code, const script::Request& reque
       if (screen) add_object(world, request.name, *screen, 1, 1);
       break;
     default:
-      if (world.hooks.other_request) world.hooks.other_request(code, request, process);
+      if (world.interaction) world.interaction->other_request(code, request, process);
       else core::log_printf(2, "Request %d of object %s is not served yet.\n", code,
                             process.object ? process.object->name : "");
       break;
@@ -351,15 +350,14 @@ GameObject* find_hovered(WorldState& world, int x, int y, Screen* screen, int mo
   if (y > screen->scroll_y + screen->view_h - 2) y = screen->scroll_y + screen->view_h - 2;
   GameObject* best = nullptr;
   int best_depth = 10000;
-  WorldHooks& hooks = world.hooks;
-  GameObject* held = hooks.held_object ? hooks.held_object() : nullptr;
+  InteractionLink* player = world.interaction;
+  GameObject* held = world.cursor ? world.cursor->held_object() : nullptr;
   if (mode == 0) {
-    if (hooks.tell_tick && hooks.tell_tick(x, y)) return nullptr;
-    if (hooks.inventory_open && hooks.inventory_open())
-      return hooks.inventory_hit ? hooks.inventory_hit(x, y) : nullptr;
-    if (!world.restricted && hooks.character_hit) {
+    if (player && player->tell_tick(x, y)) return nullptr;
+    if (player && player->inventory_open()) return player->inventory_hit(x, y);
+    if (!world.restricted && world.character) {
       int depth = 0;
-      if (GameObject* character = hooks.character_hit(x, y, depth)) {
+      if (GameObject* character = world.character->hit(x, y, depth)) {
         best = character;
         best_depth = depth;
       }

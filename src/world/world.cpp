@@ -18,31 +18,44 @@ std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const 
   return world;
 }
 
+namespace {
+
+// The world's side of the script machine.
+class ScriptSide final : public script::WorldHost {
+ public:
+  explicit ScriptSide(WorldState& world) : w_(world) {}
+  bool load_trap_region(script::ScriptObject& object, const char* region) override {
+    GameObject* game_object = host_object(&object);
+    if (!game_object || !w_.data.regions.open()) return false;
+    return load_region_into(w_.data.regions.fetch, region, game_object->trap_region);
+  }
+  void remove_object(script::ScriptObject& object) override { free_removed_object(w_, object); }
+  bool user_action_blocked(script::ScriptObject& object) override {
+    if (w_.interaction && w_.interaction->spoken_text_shown()) return true;
+    GameObject* game_object = host_object(&object);
+    return w_.restricted && (!game_object || game_object->special_only != 1);
+  }
+  void carry_out_request(int code, const script::Request& request, script::Process& process) override {
+    world::carry_out_request(w_, code, request, process);
+  }
+  void set_pending_screen(const char* name, bool fresh) override {
+    request_screen(w_, name, fresh ? kEntryFresh : kEntryNormal);
+  }
+  std::int32_t fade_density() override { return w_.screen ? w_.screen->fade_density : 0; }
+  void set_fade_density(std::int32_t density) override {
+    if (w_.screen) w_.screen->fade_density = density;
+  }
+
+ private:
+  WorldState& w_;
+};
+
+}  // namespace
+
 void install_world(WorldState& world) {
   if (!world.script) return;
-  script::ScriptHooks& hooks = world.script->hooks;
-  WorldState* w = &world;
-  hooks.remove_object = [w](script::ScriptObject& object) { free_removed_object(*w, object); };
-  hooks.carry_out_request = [w](int code, const script::Request& request, script::Process& process) {
-    carry_out_request(*w, code, request, process);
-  };
-  hooks.set_pending_screen = [w](const char* name, bool fresh) {
-    request_screen(*w, name, fresh ? kEntryFresh : kEntryNormal);
-  };
-  hooks.user_action_blocked = [w](script::ScriptObject& object) {
-    if (w->hooks.spoken_text_shown && w->hooks.spoken_text_shown()) return true;
-    GameObject* game_object = host_object(&object);
-    return w->restricted && (!game_object || game_object->special_only != 1);
-  };
-  hooks.load_trap_region = [w](script::ScriptObject& object, const char* region) {
-    GameObject* game_object = host_object(&object);
-    if (!game_object || !w->data.regions.open()) return false;
-    return load_region_into(w->data.regions.fetch, region, game_object->trap_region);
-  };
-  hooks.get_fade_density = [w]() { return w->screen ? w->screen->fade_density : 0; };
-  hooks.set_fade_density = [w](std::int32_t density) {
-    if (w->screen) w->screen->fade_density = density;
-  };
+  world.script_side = std::make_unique<ScriptSide>(world);
+  world.script->world_host = world.script_side.get();
   register_screen_ops(world);
 }
 

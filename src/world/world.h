@@ -1,6 +1,6 @@
 // The world as scripts see it: the WorldState that holds the current screen, the pending
-// screen request and the databases the screens read and patch, the hooks through which the
-// other subsystems take part, and the screen change and object life cycle.
+// screen request and the databases the screens read and patch, the links and hooks through which
+// the other subsystems take part, and the screen change and object life cycle.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "core/options.h"
 #include "script/script.h"
+#include "world/links.h"
 #include "world/region.h"
 #include "world/screen.h"
 
@@ -25,7 +26,7 @@ struct RecordStore {
 };
 
 // The data set's roles and patch.adb. Texts and file names are handed over unscrambled.
-struct DataSet {
+struct GameData {
   RecordStore texts;   // "texts.adb"
   RecordStore fnames;  // "fnames.adb"
   RecordStore regions; // "regions.adb"
@@ -34,8 +35,8 @@ struct DataSet {
   std::function<bool()> recreate_patch;
 };
 
-// What the world needs of the subsystems around it. Every hook may stay empty; the world then
-// behaves neutrally (no picture loads, no cursor, no character). Whole-run lifetime.
+// What the world needs of the pictures, the animations and the palette. Every hook may stay
+// empty; the world then behaves neutrally (no picture loads). Whole-run lifetime.
 struct WorldHooks {
   // Pictures (graphics): loads, crops and packs a picture file into a malloc'd pixel block;
   // 0 on success.
@@ -72,45 +73,6 @@ struct WorldHooks {
   std::function<void(Screen& screen)> free_screen_animations;  // "Anim list" and "Snd list"
   std::function<void()> music_enter_screen;
 
-  // Mouse cursor.
-  std::function<bool(const GameObject& object)> is_current_cursor;
-  std::function<void()> restore_default_cursor;
-  std::function<void(GameObject& object)> free_object_cursor;
-  std::function<void(int dx, int dy)> move_mouse_world;
-  std::function<void()> redraw_cursor;
-  std::function<void(int& x, int& y)> mouse_world_position;
-  std::function<bool()> mouse_hidden;
-  std::function<const char*()> default_cursor_name;
-  std::function<void(const char* name)> set_default_cursor;
-  std::function<void()> show_default_cursor;
-  std::function<bool()> cursor_is_default;
-  std::function<GameObject*()> held_object;
-  std::function<void(Screen& screen, GameObject& object, const char* name)> set_object_cursor;
-
-  // Main character.
-  std::function<void(int& x, int& y, int& dir, int& shown)> character_snapshot;
-  std::function<bool()> character_shown;
-  std::function<void(int mode)> character_leave_screen;   // halt; 0 remove, 1/2 hide
-  std::function<void(Screen& screen)> character_enter_screen;  // shown without a sprite: add it
-  std::function<void(int x, int y, int dir)> place_character;  // show and set
-  // The character's object when the point hits an opaque pixel of its frame; depth out.
-  std::function<GameObject*(int x, int y, int& depth)> character_hit;
-
-  // Interaction.
-  std::function<void()> close_mouse_areas;
-  std::function<const char*()> return_held_to_inventory;  // name of the object put back, or none
-  std::function<void(const char* name)> hold_from_inventory;
-  std::function<bool()> dialog_running;
-  std::function<void()> end_dialog;
-  std::function<bool(int x, int y)> tell_tick;  // true while a spoken text or menu is shown
-  std::function<bool()> inventory_open;
-  std::function<GameObject*(int x, int y)> inventory_hit;
-  std::function<bool(const char* name)> in_inventory;
-  std::function<void()> clear_inventory;
-  std::function<void(int code, const script::Request& request, script::Process& process)> other_request;
-  std::function<void()> clear_input_queue;
-  std::function<bool()> spoken_text_shown;
-  std::function<void()> raise_end_flag;
   // Palettes (graphics): reads a palette file's 256 RGB entries; false when it cannot.
   std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
   std::function<void()> palette_to_send;
@@ -125,13 +87,24 @@ constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change
 
 struct WorldState {
   explicit WorldState(const core::Options& engine_options) : options(engine_options) {}
+  // The script machine outlives the world: it forgets the world's side with it.
+  ~WorldState() {
+    if (script && script->world_host == script_side.get()) script->world_host = nullptr;
+  }
+  WorldState(const WorldState&) = delete;
+  WorldState& operator=(const WorldState&) = delete;
   // Whole run
   script::ScriptState* script = nullptr;
   const core::Options& options;  // the engine's, which outlives the world
   int view_w = 640, view_h = 480, bits = 8;
   bool wide_work_surface = false;
-  DataSet data;
+  GameData data;
   WorldHooks hooks;
+  // The main character, the cursor and the player's side; none: the world behaves neutrally.
+  CharacterLink* character = nullptr;
+  CursorLink* cursor = nullptr;
+  InteractionLink* interaction = nullptr;
+  std::unique_ptr<script::WorldHost> script_side;  // what the script machine asks of the world
   ListSizes list_sizes;
   std::uint8_t own_palette[kPaletteSize] = {};
   // The current palette and the shadow level are the graphics state's; the engine points these at
@@ -161,8 +134,7 @@ struct WorldState {
 std::unique_ptr<WorldState> make_world_state(script::ScriptState* script, const core::Options& options, int view_w,
                                              int view_h, int bits);
 
-// Registers the screen and object instructions and fills the script hooks the world serves
-// (remove_object, carry_out_request, set_pending_screen, user_action_blocked, load_trap_region).
+// Registers the screen and object instructions and becomes the script machine's world host.
 void install_world(WorldState& world);
 void register_screen_ops(WorldState& world);
 
@@ -186,7 +158,7 @@ int release_object(WorldState& world, const script::ScriptObject* caller, GameOb
 void new_game(WorldState& world);
 // Frees an object that removed itself once none of its processes is left (process-table hook).
 void free_removed_object(WorldState& world, script::ScriptObject& object);
-// Carries out requests 8, 9 and 13 here and hands the others to hooks.other_request.
+// Carries out requests 8, 9 and 13 here and hands the others to the interaction link.
 void carry_out_request(WorldState& world, int code, const script::Request& request, script::Process& process);
 
 // The game object under a point (mode 0 mouse, 8 trap regions, 9 walk sounds).

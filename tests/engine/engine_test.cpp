@@ -64,6 +64,21 @@ TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
   EXPECT_EQ(&engine.world->options, &engine.options);
   EXPECT_EQ(engine.script->random, &engine.random);
   EXPECT_EQ(engine.animation->random, &engine.random);
+
+  // The links: the mouse position is the input layer's and the end flag the player layer's; the
+  // rest is neutral.
+  ASSERT_NE(engine.world->cursor, nullptr);
+  ASSERT_NE(engine.world->interaction, nullptr);
+  ASSERT_NE(engine.world->character, nullptr);
+  engine.input.tick_mouse_x = 12;
+  engine.input.tick_mouse_y = 34;
+  int x = 0, y = 0;
+  engine.world->cursor->mouse_world_position(x, y);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(y, 34);
+  engine.world->interaction->raise_end_flag();
+  EXPECT_TRUE(player_state(engine)->end_flag);
+  EXPECT_FALSE(engine.world->character->shown());
 }
 
 // An engine on the headless platform's virtual clock with a world of no data; its tick steps

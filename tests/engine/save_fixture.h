@@ -44,6 +44,7 @@ class SaveTest : public world::test::AnimTest {
     saves_->fixed_time = kSavedAt;
     read_slot_names(*saves_);
     register_save_ops(*saves_);
+    engine_host_.on_load_game = [this](std::int32_t slot) { return load_game(*saves_, slot) == 1; };
   }
   void stop() {
     AnimTest::TearDown();

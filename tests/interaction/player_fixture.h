@@ -13,6 +13,7 @@
 #include "interaction/input.h"
 #include "interaction/user_action.h"
 #include "interaction/user_action_bindings.h"
+#include "../support/script_hosts.h"
 #include "../world/anim_fixture.h"
 
 namespace vexa::interaction::test {
@@ -54,18 +55,32 @@ struct TestInventory : InventoryLink {
   void close() override { is_open = false; }
 };
 
+// The engine's side of the script machine for these tests: key names, and the cursor of the
+// player layer behind the user lock.
+struct PlayerEngineHost : test_support::TestEngineHost {
+  PlayerState* player = nullptr;
+  void hide_cursor() override {
+    if (player) interaction::hide_cursor(player->cursor, player->world->screen);
+  }
+  void show_cursor() override {
+    if (player) interaction::show_cursor(player->cursor, player->world->screen, true);
+  }
+};
+
 class PlayerTest : public world::test::AnimTest {
  protected:
   void SetUp() override {
     AnimTest::SetUp();
-    script_->hooks.key_code = [](const char* name, std::int32_t& code) {
+    engine_host_.on_key_code = [](const char* name, std::int32_t& code) {
       int c = core::key_code(name);
       if (c < 0) return false;
       code = c;
       return true;
     };
+    engine_host_.player = &player_;
+    script_->engine_host = &engine_host_;
     world_->verbose = true;
-    init_player(player_, *world_, anim_, &pictures_);
+    init_player(player_, *world_, anim_, &pictures_, &input_);
     player_.verbose = true;
     player_.character = &character_;
     player_.inventory = &inventory_;
@@ -129,6 +144,7 @@ class PlayerTest : public world::test::AnimTest {
   // Frames until the handlers started by the last dispatch have run.
   void settle(int mx = 600, int my = 460) { frame(mx, my); frame(mx, my); }
 
+  PlayerEngineHost engine_host_;
   TestPictures pictures_;
   TestCharacter character_;
   TestInventory inventory_;

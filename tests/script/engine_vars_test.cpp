@@ -39,8 +39,8 @@ TEST_F(ScriptTest, ResetDefaults) {
 TEST_F(ScriptTest, ChangeActionsRun) {
   int palette = 0;
   std::string region;
-  state_->hooks.palette_changed = [&] { ++palette; };
-  state_->hooks.reload_inventory_region = [&](const char* name) { region = name; };
+  engine_host_.on_palette_changed = [&] { ++palette; };
+  engine_host_.on_reload_inventory_region = [&](const char* name) { region = name; };
   set_engine_int(*state_, "gfx_bright", 60);
   reset_engine_variable(*state_, "gfx_contrast");
   set_engine_string(*state_, "inv_region", "bag");

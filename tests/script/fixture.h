@@ -15,6 +15,7 @@
 #include "script/assembler.h"
 #include "script/script.h"
 #include "../support/log_capture.h"
+#include "../support/script_hosts.h"
 
 namespace vexa::script::test {
 
@@ -23,6 +24,8 @@ class ScriptTest : public ::testing::Test {
   void SetUp() override {
     state_ = make_script_state();
     state_->current_screen = 1;
+    state_->world_host = &world_host_;
+    state_->engine_host = &engine_host_;
     state_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
       for (auto& [key, record] : records_)
         if (compare_names(key.c_str(), name) == 0) {
@@ -75,6 +78,8 @@ class ScriptTest : public ::testing::Test {
   }
 
   test_support::LogCapture log_;  // first, so that it is set up before and reset after the rest
+  test_support::TestWorldHost world_host_;
+  test_support::TestEngineHost engine_host_;
   std::unique_ptr<ScriptState> state_;
   std::map<std::string, std::vector<std::uint8_t>> records_;
   std::vector<std::unique_ptr<ScriptObject>> objects_;

@@ -38,7 +38,7 @@ TEST_F(ScriptTest, RecordClassTellsScreensFromObjects) {
 }
 
 TEST_F(ScriptTest, HandlerDeclarationsRecordTheirEntries) {
-  state_->hooks.key_code = [](const char* name, std::int32_t& code) {
+  engine_host_.on_key_code = [](const char* name, std::int32_t& code) {
     if (compare_names(name, "F1") != 0) return false;
     code = 59;
     return true;
@@ -124,7 +124,7 @@ TEST_F(ScriptTest, StopFlagHoldsEveryProcess) {
 
 TEST_F(ScriptTest, MessagePumpEveryHundredInstructions) {
   int pumps = 0;
-  state_->hooks.pump_one_message = [&] { ++pumps; };
+  engine_host_.on_pump_one_message = [&] { ++pumps; };
   std::string source;
   for (int i = 0; i < 125; ++i) source += "OP_NO_EFFECT\n";
   load("busy", source + "end\n");
@@ -243,11 +243,11 @@ TEST_F(ScriptTest, FailingWorldOpEndsTheProcessAtTheNextFetch) {
 
 TEST_F(ScriptTest, RequestsAreCarriedOutBetweenRuns) {
   std::vector<std::string> done;
-  state_->hooks.carry_out_request = [&](int code, const Request& r, Process& p) {
+  world_host_.on_carry_out_request = [&](int code, const Request& r, Process& p) {
     done.push_back(std::to_string(code) + ":" + r.name + ":" + r.second + ":" + std::to_string(p.state));
   };
   std::string pending;
-  state_->hooks.set_pending_screen = [&](const char* name, bool fresh) { pending = std::string(name) + (fresh ? "!" : ""); };
+  world_host_.on_set_pending_screen = [&](const char* name, bool fresh) { pending = std::string(name) + (fresh ? "!" : ""); };
   ScriptObject& o = load("hall", "push \"chair\"\nOP_ADD_OBJECT\npush \"chair.2\"\npush \"chair\"\nOP_ADD_CLONE\n"
                                  "push 3\npush -1\nOP_MOUSE_AREA_MODE\npush 1\nset \"went_on\"\n"
                                  "push \"garden\"\nOP_GOTO_SCREEN_FRESH\npush 1\nset \"never\"\nend\n");
@@ -265,7 +265,7 @@ TEST_F(ScriptTest, RequestsAreCarriedOutBetweenRuns) {
 
 TEST_F(ScriptTest, ObjectRemovedByItsOwnCodeIsFreedWhenItsLastProcessEnds) {
   int removed = 0;
-  state_->hooks.remove_object = [&](ScriptObject&) { ++removed; };
+  world_host_.on_remove_object = [&](ScriptObject&) { ++removed; };
   ScriptObject& o = load("ghost", "on use\n  OP_YIELD\n  OP_YIELD\nend\nOP_YIELD\nend\n");
   const int use = start_action(*state_, o, o.use, 'U');
   run_process(*state_, use);
@@ -285,7 +285,7 @@ TEST_F(ScriptTest, ScreenProcessesAndObjectProcesses) {
   EXPECT_NE(process_of(a), nullptr);
   EXPECT_EQ(process_of(b), nullptr);
   int released = 0;
-  state_->hooks.release_process = [&](Process&) { ++released; };
+  engine_host_.on_release_process = [&](Process&) { ++released; };
   end_object_processes(*state_, &a);
   EXPECT_EQ(process_of(a), nullptr);
   EXPECT_EQ(released, 1);
@@ -312,8 +312,8 @@ class CurtainTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    state_->hooks.get_fade_density = [this] { return density_; };
-    state_->hooks.set_fade_density = [this](std::int32_t d) {
+    world_host_.on_fade_density = [this] { return density_; };
+    world_host_.on_set_fade_density = [this](std::int32_t d) {
       density_ = d;
       history_.push_back(d);
     };
@@ -390,7 +390,7 @@ namespace {
 // yielding; raising the stop flag must unwind the whole chain at once.
 TEST_F(ScriptTest, NestedInitChainUnwindsOnStop) {
   int ended = 0;
-  state_->hooks.release_process = [&](Process&) {
+  engine_host_.on_release_process = [&](Process&) {
     if (++ended == 50) state_->stop = true;
   };
   add_record("chain", ".code ae 93 93 93 93 8d ae 2f 95 ae ae 36 38 00 00 38 ee 29 ae 3a f4 ff\n");

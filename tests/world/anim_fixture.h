@@ -20,6 +20,7 @@
 #include "world/animation.h"
 #include "world/world.h"
 #include "fixture.h"
+#include "../support/script_hosts.h"
 
 namespace vexa::world::test {
 
@@ -176,9 +177,10 @@ class AnimTest : public WorldTest {
     h.music_enter_screen = [this] {
       if (world_->screen) music_enter_screen(anim_, *world_, *world_->screen);
     };
-    script_->hooks.release_process = [this](script::Process& p) {
+    engine_host_.on_release_process = [this](script::Process& p) {
       release_process_media(anim_, *world_, world_->screen, p);
     };
+    script_->engine_host = &engine_host_;
   }
 
   // A screen whose main code is `body` (after a parameter reset).
@@ -211,6 +213,7 @@ class AnimTest : public WorldTest {
   int animation_count() { return screen().animations.busy_count; }
   int sound_count() { return screen().sounds.busy_count; }
 
+  test_support::TestEngineHost engine_host_;
   AnimationState anim_;
   core::Random random_;
   FakeMixer mixer_;

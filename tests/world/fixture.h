@@ -20,12 +20,14 @@
 #include "world/world.h"
 #include "../support/log_capture.h"
 #include "../support/memory_db.h"
+#include "link_doubles.h"
 
 namespace vexa::world::test {
 
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    world_.reset();  // a world from an earlier SetUp goes before the script state it points to
     script_ = script::make_script_state();
     script_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
       auto it = objects_.find(lower(name));
@@ -107,6 +109,10 @@ class WorldTest : public ::testing::Test {
   test_support::LogCapture log_;  // first, so that it is set up before and reset after the rest
   std::unique_ptr<script::ScriptState> script_;
   core::Options options_;
+  // Links a test may point the world at (it starts without them, neutral).
+  TestCharacter character_;
+  TestCursor cursor_;
+  TestInteraction player_;
   std::unique_ptr<WorldState> world_;
   std::map<std::string, std::vector<std::uint8_t>> objects_;
   MemoryDb texts_, fnames_, regions_, patch_;

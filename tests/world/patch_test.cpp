@@ -162,7 +162,8 @@ TEST_F(PatchTest, ScriptsCannotChangeAnotherScreensPatchWhileOneIsApplied) {
 
 TEST_F(PatchTest, InstructionsNamingOtherScreens) {
   script::set_engine_string(*script_, "inventory_scr", "inv");
-  world_->hooks.in_inventory = [](const char* name) { return std::strcmp(name, "bread") == 0; };
+  player_.on_in_inventory = [](const char* name) { return std::strcmp(name, "bread") == 0; };
+  world_->interaction = &player_;
   add_record("clerk",
              "push \"yard\"\npush \"apple\"\nOP_ADD_TO_SCREEN\n"
              "push \"attic\"\npush \"apple\"\nOP_ADD_TO_SCREEN\n"

@@ -109,14 +109,15 @@ TEST_F(ScreenChangeTest, GoingBackPlacesTheCharacterWhereItStood) {
   add_record("hall", ".class screen\nend\n");
   add_record("menu", ".class screen\nend\n");
   int x = 120, y = 300;
-  world_->hooks.character_snapshot = [&](int& cx, int& cy, int& dir, int& shown) {
+  world_->character = &character_;
+  character_.on_snapshot = [&](int& cx, int& cy, int& dir, int& shown) {
     cx = x;
     cy = y;
     dir = 4;
     shown = 1;
   };
   int placed_x = -1, placed_dir = -1;
-  world_->hooks.place_character = [&](int px, int, int dir) {
+  character_.on_place = [&](int px, int, int dir) {
     placed_x = px;
     placed_dir = dir;
   };
@@ -201,7 +202,8 @@ TEST_F(ScreenChangeTest, ObjectRemovedWhileItsHeldObjectIsPutBackFinishesItsHand
   add_record("hall", ".class screen\nend\n");
   add_record("holder", "OP_RETURN_HELD\npush 1\nset \"holder_went_on\"\nOP_YIELD\nend\n");
   add_record("remover", "push \"holder\"\nOP_REMOVE_OBJECT\nend\n");
-  world_->hooks.return_held_to_inventory = [this]() -> const char* {
+  world_->interaction = &player_;
+  player_.on_return_held = [this]() -> const char* {
     add_object(*world_, "remover", screen(), 1, 1);  // stands for inventory code run meanwhile
     return nullptr;
   };

@@ -261,7 +261,8 @@ TEST_F(ScreenTest, ScrollingAScrollableWorldIsClamped) {
   screen().world_h = 600;
   screen().scrollable = 1;
   int moved_x = 0;
-  world_->hooks.move_mouse_world = [&](int dx, int) { moved_x += dx; };
+  cursor_.on_move_mouse = [&](int dx, int) { moved_x += dx; };
+  world_->cursor = &cursor_;
   scroll_to(*world_, screen(), 900, -5);
   EXPECT_EQ(screen().scroll_x, 360);
   EXPECT_EQ(screen().scroll_y, 0);
