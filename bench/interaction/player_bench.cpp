@@ -31,6 +31,7 @@ struct Pictures : interaction::PictureLinks {
 };
 
 struct Bench {
+  core::Options options;  // the world reads it for as long as it lives
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
   std::unique_ptr<world::WorldState> world;
   world::AnimationState animation;
@@ -39,7 +40,6 @@ struct Bench {
   std::map<std::string, std::vector<std::uint8_t>> objects;
 
   Bench() {
-    core::Options options;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
     std::string crowd = ".class screen\non init\n";
     for (int i = 0; i < kObjects - 1; ++i) crowd += "  push \"o" + std::to_string(i) + "\"\n  OP_ADD_OBJECT\n";

@@ -15,6 +15,7 @@
 #include "script/assembler.h"
 #include "script/script.h"
 #include "world/world.h"
+#include "../../tests/support/script_hosts.h"
 
 using namespace vexa;
 
@@ -67,8 +68,17 @@ const char* kSources[][2] = {
     {"off", "end\n"},
 };
 
+// Key names for the onkey handlers, and the player's cursor behind the user lock.
+struct Host : test_support::TestEngineHost {
+  interaction::PlayerState* player = nullptr;
+  void hide_cursor() override { interaction::hide_cursor(player->cursor, player->world->screen); }
+  void show_cursor() override { interaction::show_cursor(player->cursor, player->world->screen, true); }
+};
+
 struct Game {
+  core::Options options;  // the world reads it for as long as it lives
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
+  Host host;
   std::unique_ptr<world::WorldState> world;
   world::AnimationState animation;
   Store objects, fnames, regions, texts, patch;
@@ -95,18 +105,19 @@ struct Game {
       out = it->second;
       return true;
     };
-    script->hooks.key_code = [](const char* name, std::int32_t& code) {
+    host.on_key_code = [](const char* name, std::int32_t& code) {
       code = std::string(name) == "SPACE" ? 57 : -1;
       return code > 0;
     };
-    core::Options options;
+    host.player = &player;
+    script->engine_host = &host;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
     world->data.fnames = fnames.store();
     world->data.regions = regions.store();
     world->data.texts = texts.store();
     world->data.patch = patch.store();
     world::install_world(*world);
-    interaction::init_player(player, *world, animation, &pictures);
+    interaction::init_player(player, *world, animation, &pictures, &input);
     interaction::connect_player(player);
     interaction::register_player_ops(player);
     interaction::input_init(input, 0);
