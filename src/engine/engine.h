@@ -25,6 +25,7 @@
 #include "storage/archive.h"
 #include "storage/data_set.h"
 #include "world/animation.h"
+#include "world/character_media.h"
 #include "world/world.h"
 
 namespace vexa::engine {
@@ -125,6 +126,11 @@ struct Engine {
   graphics::Compositor compositor;
   std::unique_ptr<script::ScriptState> script;
   std::unique_ptr<script::EngineHost> script_host;  // what the script machine asks of the engine
+  // The main character outlives the world that points at it.
+  std::unique_ptr<world::CharacterState> character;
+  std::unique_ptr<world::GraphicsCharacterMedia> character_media;
+  std::unique_ptr<world::CharacterServices> character_services;
+  std::unique_ptr<SaveCharacterPort> character_saves;  // the character's part of saved games
   std::unique_ptr<world::WorldState> world;
   // What the world needs of the character, the cursor and the player's side (world/links.h);
   // a feature that owns one of them replaces the engine's neutral stand-in here.
@@ -169,6 +175,10 @@ void wire_saves(Engine& engine);
 void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
+// Creates the main character (cleared) and wires it to the world, the scripts and the tick.
+void wire_character(Engine& engine);
+// Saved games keep the main character (after wire_character and wire_saves).
+void wire_character_saves(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

@@ -188,7 +188,9 @@ void create_world(Engine& e) {
   world::register_anim_ops(*e.animation, *e.world, cd);
   install_films(e);
   world::install_world(*e.world);
+  wire_character(e);
   wire_saves(e);
+  wire_character_saves(e);
   wire_player(e);
 }
 

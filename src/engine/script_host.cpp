@@ -18,6 +18,11 @@ bool ScriptHost::key_code(const char* key_name, std::int32_t& code) {
 
 void ScriptHost::release_process(script::Process& process) {
   if (e_.world) world::release_process_media(*e_.animation, *e_.world, e_.world->screen, process);
+  if (e_.character && e_.character->main.waiting_process == &process) e_.character->main.waiting_process = nullptr;
+}
+
+bool ScriptHost::main_character_standing() {
+  return !e_.character || e_.character->main.state == world::kStanding;
 }
 
 bool ScriptHost::load_game(std::int32_t slot) { return engine::load_game(e_.saves, slot) == 1; }

@@ -21,7 +21,7 @@ class ScriptHost final : public script::EngineHost {
   void dialog_step() override {}
   bool gamma_supported() override;
   void force_full_redraw() override;
-  bool main_character_standing() override { return true; }
+  bool main_character_standing() override;
   void palette_changed() override;
   void reload_inventory_region(const char*) override {}
   void hide_cursor() override;  // the player layer's cursor

@@ -279,6 +279,33 @@ Box item_box(const Scene& scene, const SceneItem& item) {
   return {pic.x - scene.scroll_x, pic.y - scene.scroll_y, w, h};
 }
 
+// A character item: its treated copy blitted with its shadow into every piece it meets.
+void draw_character(Compositor& c, GraphicsState& gs, const Frame& f, const Scene& scene, const SceneItem& item,
+                    int level, bool optimizedraw) {
+  int w = 0, h = 0;
+  if (!character_copy(gs, scene, item, c.character, w, h)) return;
+  const Box box{item.picture.x - scene.scroll_x, item.picture.y - scene.scroll_y, w, h};
+  for_each_piece(c, scene, optimizedraw, [&](const TorusPiece& p) {
+    Box clip;
+    if (!intersect(box, {p.x, p.y, p.w, p.h}, clip)) return;
+    Target t = target_of(f, clip, p.tx, p.ty);
+    BlitParams b;
+    b.dst = t.dst;
+    b.pitch = t.pitch;
+    b.x = t.rx(box.x);
+    b.y = t.ry(box.y);
+    b.clip_width = t.box.w;
+    b.clip_height = t.box.h;
+    b.src = c.character.copy.data();
+    b.src_pitch = w;
+    b.w = w;
+    b.h = h;
+    b.shadow = true;
+    b.level = level;
+    blit_transparent(gs, b);
+  });
+}
+
 // Cuts one axis of a view span [pos, pos + len) at the WorkArea's edge `size`, giving one or
 // two {view position, length, shift} pieces.
 int split_axis(int pos, int len, int origin, int size, int out[2][3]) {
@@ -484,6 +511,8 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
              item->picture.width, item->picture.height, false, item_level, optimizedraw ? c.origin_x : 0,
              optimizedraw ? c.origin_y : 0);
         rain_drawn = true;
+      } else if (is_character_item(*item)) {
+        draw_character(c, gs, f, scene, *item, level, optimizedraw);
       } else {
         // After the rain every later item covers the whole screen: the drops fell everywhere.
         Box on_screen;
