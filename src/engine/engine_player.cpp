@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "graphics/picture_load.h"
 #include "interaction/user_action_bindings.h"
+#include "world/character.h"
 
 namespace vexa::engine {
 
@@ -47,6 +48,36 @@ struct EngineInputLink : interaction::InputLink {
   }
 };
 
+// The main character as the user actions use it: its waiting process, the walk of a move click
+// and the halt that a new action asks for (which a character leaving the screen refuses).
+struct EngineWalker : interaction::CharacterLink {
+  world::CharacterState& cs;
+  explicit EngineWalker(world::CharacterState& state) : cs(state) {}
+  bool exists() override { return cs.main.loaded != 0; }
+  void position(int& x, int& y, int& movement) override {
+    x = cs.main.x;
+    y = cs.main.y;
+    movement = cs.main.state;
+  }
+  script::Process* waiting_process() override { return cs.main.waiting_process; }
+  void set_waiting_process(script::Process* process) override { cs.main.waiting_process = process; }
+  bool halt() override {
+    const int s = cs.main.state;
+    if (s == world::kLeaving || s == world::kToLeave || s == world::kShortLeave || s == world::kToShortLeave)
+      return false;
+    world::request_character_stop(cs, cs.main, world::kNoDirection);
+    return true;
+  }
+  int movement_state() override { return cs.main.state; }
+  void set_movement_state(int state, const char* label) override {
+    cs.main.state = state;
+    if (cs.verbose) core::log_printf(5, "character %s state %d (%s)\n", cs.main.name, state, label);
+  }
+  void walk_to(int x, int y) override {
+    world::move_character(cs, cs.main, x, y, false, world::kNoDirection, 1, 0);
+  }
+};
+
 }  // namespace
 
 struct PlayerWiring {
@@ -54,6 +85,7 @@ struct PlayerWiring {
   interaction::PlayerBindings bindings;
   std::unique_ptr<EnginePictureLinks> pictures;
   std::unique_ptr<EngineInputLink> input;
+  std::unique_ptr<EngineWalker> walker;
   world::GameObject* hovered = nullptr;
   ~PlayerWiring() { interaction::free_player(state); }
 };
@@ -74,6 +106,10 @@ void wire_player(Engine& e) {
   e.grab.use_pictures_folder = e.options.grab_fallback != 0;
   interaction::init_player(p, *e.world, *e.animation, pw.pictures.get(), &e.input);
   p.input = pw.input.get();
+  if (e.character) {
+    pw.walker = std::make_unique<EngineWalker>(*e.character);
+    p.character = pw.walker.get();
+  }
   p.verbose = e.options.loguseractions != 0 || e.world->verbose;
   interaction::set_button_letter(p.buttons.left_click, p.buttons.left_double, e.options.left_button);
   interaction::set_button_letter(p.buttons.right_click, p.buttons.right_double, e.options.right_button);

@@ -1,6 +1,7 @@
 // A recorded play session of the demo's study replayed headless: every click, key and the mouse
-// area reach their handlers, the same decisions and frames come out on every run, and frames
-// drawn through dirty rectangles (the cursor moving across the scene) equal whole redraws.
+// area reach their handlers, a floor click walks the main character, the same decisions and
+// frames come out on every run, and frames drawn through dirty rectangles (the cursor moving
+// across the scene) equal whole redraws.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -66,13 +67,14 @@ class DemoPlay : public ::testing::Test {
 
 TEST_F(DemoPlay, EveryActionReachesItsHandlerAndQuitEndsTheGame) {
   EXPECT_EQ(first_.status, 0);
+  // The main character stands by the desk until the walk (cut short by Escape) takes it on.
   const std::vector<std::string> expected = {
-      "ua: desk_lamp.info charpos(0,0,0)",   "ua: desk_lamp.use charpos(0,0,0)",
-      "ua: desk_lamp.onkey 57 charpos(0,0,0)", "ua: mouse_area open: window_hint",
-      "ua: mouse_area close: window_hint_off", "ua: study_flame.info charpos(0,0,0)",
-      "ua: study_door.use charpos(0,0,0)",   "ua: study_door.doubleuse charpos(0,0,0)",
-      "ua: move 300,400 charpos(0,0,0)",     "ua: btn_back.info charpos(0,0,0)",
-      "ua: btn_quit.info charpos(0,0,0)",
+      "ua: desk_lamp.info charpos(320,435,0)",   "ua: desk_lamp.use charpos(320,435,0)",
+      "ua: desk_lamp.onkey 57 charpos(320,435,0)", "ua: mouse_area open: window_hint",
+      "ua: mouse_area close: window_hint_off",    "ua: study_flame.info charpos(320,435,0)",
+      "ua: study_door.use charpos(320,435,0)",     "ua: study_door.doubleuse charpos(320,435,0)",
+      "ua: move 300,400 charpos(320,435,0)",       "ua: btn_back.info charpos(313,422,0)",
+      "ua: btn_quit.info charpos(313,422,0)",
   };
   std::vector<std::string> ua;
   for (const auto& l : first_.decisions)
