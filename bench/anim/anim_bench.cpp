@@ -83,9 +83,7 @@ struct Bench {
     if (!display->open_window("bench", config)) return;
     world::install_world(*world);
     world::set_animation_list_sizes(world->list_sizes);
-    world->hooks.animation_geometry = [](const world::Animation* a, int& x, int& y, int& bx, int& by, int& bw, int& bh) {
-      return world::animation_geometry(a, x, y, bx, by, bw, bh);
-    };
+    world->animation = &anim;
     anim.bits = kDepth;
     anim.media.next_frame = [this](graphics::AnimFrames& a) { return graphics::anim_next_frame(gs, a); };
     anim.media.free_animation = [this](graphics::AnimFrames& a) { graphics::free_animation(gs, a); };

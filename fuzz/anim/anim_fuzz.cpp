@@ -72,7 +72,7 @@ struct Harness {
       world::release_process_media(anim, *world, world->screen, p);
     };
     script->engine_host = &host;
-    world->hooks.free_screen_animations = [this](world::Screen& s) { world::free_screen_media(anim, *world, s); };
+    world->animation = &anim;
     wire_media();
     world::init_sound_groups(anim);
     new_screen();

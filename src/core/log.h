@@ -10,6 +10,16 @@
 
 namespace vexa::core {
 
+// Log levels by name; a message is written when its level is at most the "loglevel" option.
+enum LogLevel : int {
+  kLogAlways = 0,   // start and stop banners, set-up steps
+  kLogStartup = 1,  // errors that stop start-up
+  kLogError = 2,    // errors and the final message
+  kLogWarning = 3,  // minor warnings
+  kLogDetail = 4,   // loading of files, handlers
+  kLogFine = 5,     // every mouse warp, sample refusals
+};
+
 constexpr int kLastMessageSize = 500;
 constexpr int kMessageSlots = 10;
 constexpr int kMessageSlotSize = 999;

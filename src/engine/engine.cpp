@@ -135,8 +135,8 @@ int run_engine(Engine& e, const char* command_line) {
   if (!core::log_state().message_box)
     core::log_state().message_box = [&e](const char* title, const char* text) { e.platform->message_box(title, text); };
   core::clear_message_ring();
-  core::log_printf(0, "%s", kStartBanner);
-  core::log_printf(0, "build: %s\n", kBuildDate);
+  core::log_printf(core::kLogAlways, "%s", kStartBanner);
+  core::log_printf(core::kLogAlways, "build: %s\n", kBuildDate);
   core::memory_report("after start");
   core::log_printf(0, "%s\n", command_line);
   split_command_line(command_line, e.command_line);

@@ -132,8 +132,10 @@ struct Engine {
   std::unique_ptr<world::CharacterServices> character_services;
   std::unique_ptr<SaveCharacterPort> character_saves;  // the character's part of saved games
   std::unique_ptr<world::WorldState> world;
-  // What the world needs of the character, the cursor and the player's side (world/links.h);
-  // a feature that owns one of them replaces the engine's neutral stand-in here.
+  // What the world needs of the display, texts, the character, the cursor and the player's side
+  // (world/links.h); a feature that owns one of them replaces the engine's stand-in here.
+  std::unique_ptr<world::DisplayLink> display_link;
+  std::unique_ptr<world::TextLink> text_link;
   std::unique_ptr<world::CharacterLink> character_link;
   std::unique_ptr<world::CursorLink> cursor_link;
   std::unique_ptr<world::InteractionLink> interaction_link;

@@ -20,7 +20,7 @@ struct EnginePictureLinks : interaction::PictureLinks {
   world::PictureDesc resource = {};
   explicit EnginePictureLinks(Engine& engine) : e(engine) {}
   bool load_picture(const char* file, world::PictureDesc& out) override {
-    return e.world && e.world->hooks.load_picture && e.world->hooks.load_picture(file, out) == 0;
+    return e.world && e.world->display && e.world->display->load_picture(file, out) == 0;
   }
   const world::PictureDesc* resource_picture(const char* name) override {
     const graphics::Picture* p = graphics::resource_find(e.graphics, name);

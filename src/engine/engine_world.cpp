@@ -2,11 +2,10 @@
 // steps to them; start-up and shutdown call in here in their fixed order.
 #include <cstring>
 
+#include "core/log.h"
 #include "engine/engine.h"
 #include "engine/script_host.h"
 #include "engine/world_links.h"
-#include "core/log.h"
-#include "graphics/bw_overlay.h"
 #include "graphics/picture_load.h"
 #include "platform/audio.h"
 #include "script/database_io.h"
@@ -44,51 +43,6 @@ int quit_action(interaction::InputState&, interaction::BindingNode& node) {
   return 1;
 }
 
-void world_hooks(Engine& e) {
-  world::WorldHooks& h = e.world->hooks;
-  graphics::GraphicsState& gs = e.graphics;
-  h.load_picture = [&gs](const char* file, world::PictureDesc& out) {
-    graphics::Picture p;
-    if (graphics::load_picture(gs, p, file) != 0 || !p.pixels) return 1;
-    graphics::crop_picture(gs, p);
-    // The reader left the pixels in the shared LoadArea: the sprite gets its own copy.
-    if (graphics::finish_picture(gs, p, file, nullptr) != 1) return 1;
-    out = {p.width, p.height, p.depth, p.x, p.y, p.pixels, p.kind, p.palette, 0};
-    return 0;
-  };
-  h.picture_size = [&gs](const char* file, int& w, int& hh) { return graphics::picture_size(gs, file, w, hh) == 0; };
-  h.read_palette = [&gs](const char* file, std::uint8_t* palette) { return graphics::read_pal(gs, palette, file) == 0; };
-  h.clear_compositor_screen_state = [&e] { graphics::reset_compositor(e.compositor); };
-  h.clear_screen = [&e] { graphics::clear_screen(e.graphics, *e.platform); };
-  h.clear_screen_black = [&e] { graphics::clear_screen_black(e.graphics, *e.platform); };
-  h.force_full_redraw = [&e] { e.compositor.force_full = true; };
-  h.palette_to_send = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
-  h.send_palette_now = [&e] { e.platform->set_palette(e.graphics.palette, 0, 256); };
-  h.draw_8px_text = [](std::uint8_t* bits, int width, int height, const char* text) {
-    graphics::bw_text(bits, 0, 0, text, width, height);
-  };
-
-  world::AnimationState& a = *e.animation;
-  world::WorldState& w = *e.world;
-  h.remove_animation = [&a, &w](world::Screen& screen, world::Animation* animation) {
-    world::remove_animation(a, w, screen, animation);
-  };
-  h.animation_sprite = [](world::Animation* animation) { return world::animation_sprite(animation); };
-  h.animation_geometry = [](const world::Animation* animation, int& x, int& y, int& bx, int& by, int& bw, int& bh) {
-    return world::animation_geometry(animation, x, y, bx, by, bw, bh);
-  };
-  h.set_animation_offset = [](world::Animation* animation, int dx, int dy) { world::set_animation_offset(animation, dx, dy); };
-  h.animation_preloaded = [](const world::Animation* animation) { return world::animation_preloaded(animation); };
-  // An object's animation outlives the script that set it: it belongs to no process.
-  h.start_animation = [&a, &w](world::Screen& screen, script::Process&, const char* file, int depth) {
-    return world::start_animation(a, w, screen, file, depth, nullptr);
-  };
-  h.first_process_animation_sprite = [](script::Process& process) { return world::first_process_animation_sprite(process); };
-  h.free_screen_animations = [&a, &w](world::Screen& screen) { world::free_screen_media(a, w, screen); };
-  h.music_enter_screen = [&a, &w] {
-    if (w.screen) world::music_enter_screen(a, w, *w.screen);
-  };
-}
 
 }  // namespace
 
@@ -178,7 +132,7 @@ void create_world(Engine& e) {
   e.animation->bits = mode.depth;
   world::set_animation_list_sizes(e.world->list_sizes);
   world::connect_data_set(*e.world, e.data);
-  world_hooks(e);
+  e.world->animation = e.animation.get();
   wire_world_links(e);
   world::CdControl cd;
   cd.play = [&e](int track) { platform::cd_play(e.cd, track); };

@@ -239,7 +239,7 @@ int load_game(SaveState& s, int slot) {
 
   character_of(s).load_character(saved.character);
   std::memcpy(w.palette, saved.screen.palette, world::kPaletteSize);
-  if (w.hooks.palette_to_send) w.hooks.palette_to_send();
+  if (w.display) w.display->palette_to_send();
   if (state) {
     script::VarTable& vars = state->vars;
     for (std::int32_t i = 0; i < saved.var_count; ++i) {

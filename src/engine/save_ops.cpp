@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/save.h"
 #include "core/log.h"
+#include "engine/save.h"
+#include "graphics/bw_overlay.h"
 #include "interaction/input.h"
 
 namespace vexa::engine {
 
 namespace {
 
-constexpr int kOpSaveGame = 154, kOpShowSlotName = 157, kOpEditSlotName = 158;
 constexpr int kSlotTextWidth = 400, kSlotTextHeight = 16;
 constexpr int kBuiltInCharWidth = 8;
 constexpr int kTextAlignment = 1;
@@ -22,15 +22,15 @@ void show_text(SaveState& s, world::GameObject& object, const char* text) {
   world::WorldState& w = *s.world;
   if (!w.screen) return;
   if (object.picture) world::remove_sprite(w, *w.screen, object.picture);
-  const bool fonts = w.script && script::get_engine_int(*w.script, "subtitles") != 0 && w.hooks.make_text_sprite;
+  const bool fonts = w.script && script::get_engine_int(*w.script, "subtitles") != 0 && w.text && w.text->font_loaded();
   if (fonts) {
-    object.picture = w.hooks.make_text_sprite(*w.screen, text, object.last_x, object.last_y, kTextAlignment);
+    object.picture = w.text->make_text_sprite(*w.screen, text, object.last_x, object.last_y, kTextAlignment);
     return;
   }
   const int pitch = kSlotTextWidth / 8;
   auto* bits = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(pitch) * kSlotTextHeight, 1));
   if (!bits) return;
-  if (w.hooks.draw_8px_text) w.hooks.draw_8px_text(bits, kSlotTextWidth, kSlotTextHeight, text);
+  graphics::bw_text(bits, 0, 0, text, kSlotTextWidth, kSlotTextHeight);
   world::PictureDesc picture;
   picture.width = kSlotTextWidth;
   picture.height = kSlotTextHeight;
@@ -63,17 +63,17 @@ void register_save_ops(SaveState& s) {
   if (!s.world || !s.world->script) return;
   script::ScriptState& state = *s.world->script;
   SaveState* saves = &s;
-  script::register_world_op(state, kOpSaveGame, [saves](script::OpCall& c) {
+  script::register_world_op(state, script::OP_SAVE_GAME, [saves](script::OpCall& c) {
     save_game(*saves, c.args[0]);
     return int{script::kRunSaved};
   });
-  script::register_world_op(state, kOpShowSlotName, [saves](script::OpCall& c) {
+  script::register_world_op(state, script::OP_SHOW_SLOT_NAME, [saves](script::OpCall& c) {
     world::GameObject* object = world::host_object(c.process.object);
     const char* text = slot_name(*saves, c.args[0], 0);
     if (object) show_text(*saves, *object, text ? text : "");
     return script::kOpContinue;
   });
-  script::register_world_op(state, kOpEditSlotName, [saves](script::OpCall& c) {
+  script::register_world_op(state, script::OP_EDIT_SLOT_NAME, [saves](script::OpCall& c) {
     const int slot = c.args[0];
     if (!saves->input || slot < 0 || slot >= kSaveSlots || !world::host_object(c.process.object)) {
       script::push(c.state, c.process, 0);

@@ -10,6 +10,35 @@ namespace vexa::engine {
 
 struct Engine;
 
+// Pictures and palettes from the graphics state, the display through the compositor and the
+// platform.
+class EngineDisplay final : public world::DisplayLink {
+ public:
+  explicit EngineDisplay(Engine& engine) : e_(engine) {}
+  int load_picture(const char* file, graphics::PictureDesc& out) override;
+  bool picture_size(const char* file, int& width, int& height) override;
+  const graphics::PictureDesc* resource_picture(int) override { return nullptr; }
+  bool read_palette(const char* file, std::uint8_t* palette) override;
+  void palette_to_send() override;
+  void send_palette_now() override;
+  void make_surface(graphics::SceneItem&) override {}
+  void release_surface(graphics::SceneItem&) override {}
+  void reset_compositor() override;
+  void clear_screen() override;
+  void clear_screen_black() override;
+  void force_full_redraw() override;
+
+ private:
+  Engine& e_;
+};
+
+class NeutralText final : public world::TextLink {
+ public:
+  graphics::SceneItem* make_text_sprite(world::Screen&, const char*, int, int, int) override { return nullptr; }
+  bool font_loaded() override { return false; }
+  void overlay_text(int, int, const char*) override {}
+};
+
 class NeutralCharacter final : public world::CharacterLink {
  public:
   void snapshot(int&, int&, int&, int&) override {}

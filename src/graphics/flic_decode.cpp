@@ -69,7 +69,7 @@ bool decode_byte_run(std::uint8_t* frame, int w, int h, Reader& r) {
         x += -k;
       }
       if (x > w && !cut) {
-        core::log_printf(1, "FLIC byte run overflows line %d; cut at width %d\n", y, w);
+        core::log_printf(core::kLogError, "FLIC byte run overflows line %d; cut at width %d\n", y, w);
         cut = true;
       }
     }

@@ -19,9 +19,9 @@ using script::kOpContinue;
 
 // Loads a picture into a new PictureDesc; none when the file does not load.
 PictureDesc* load_desc(WorldState& world, const char* file) {
-  if (!world.hooks.load_picture) return nullptr;
+  if (!world.display) return nullptr;
   PictureDesc loaded;
-  if (world.hooks.load_picture(file, loaded) != 0 || !loaded.pixels) return nullptr;
+  if (world.display->load_picture(file, loaded) != 0 || !loaded.pixels) return nullptr;
   return new PictureDesc(loaded);
 }
 

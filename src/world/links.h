@@ -1,15 +1,47 @@
-// What the world needs of the subsystems that stand beside or above it: the main character, the
-// mouse cursor and the player's interaction (mouse areas, held object, inventory, dialogs, spoken
-// texts, the event queue, the end of the game). Each is implemented once by the subsystem that
-// owns the feature and wired in src/engine; a world without one behaves neutrally.
+// What the world needs of the subsystems around it: pictures and the display, texts on the
+// screen, the main character, the mouse cursor and the player's interaction (mouse areas, held
+// object, inventory, dialogs, spoken texts, the event queue, the end of the game). Each is
+// implemented once by the subsystem that owns the feature and wired in src/engine; a world
+// without one behaves neutrally.
 #pragma once
 
+#include <cstdint>
+
+#include "graphics/scene.h"
 #include "script/script.h"
 
 namespace vexa::world {
 
 struct GameObject;
 struct Screen;
+
+// Pictures, palettes and the display: the graphics state, the compositor and the platform.
+struct DisplayLink {
+  virtual ~DisplayLink() = default;
+  // Loads, crops and packs a picture file into a malloc'd pixel block; 0 on success.
+  virtual int load_picture(const char* file, graphics::PictureDesc& out) = 0;
+  virtual bool picture_size(const char* file, int& width, int& height) = 0;
+  virtual const graphics::PictureDesc* resource_picture(int number) = 0;
+  // Reads a palette file's 256 RGB entries; false when it cannot.
+  virtual bool read_palette(const char* file, std::uint8_t* palette) = 0;
+  virtual void palette_to_send() = 0;   // the current palette changed: send it with the next frame
+  virtual void send_palette_now() = 0;
+  virtual void make_surface(graphics::SceneItem& item) = 0;  // video-memory copy (videomem)
+  virtual void release_surface(graphics::SceneItem& item) = 0;
+  virtual void reset_compositor() = 0;  // a new screen: forget the origin and the rain
+  virtual void clear_screen() = 0;
+  virtual void clear_screen_black() = 0;
+  virtual void force_full_redraw() = 0;
+};
+
+// Texts the world puts on the screen with the game's fonts.
+struct TextLink {
+  virtual ~TextLink() = default;
+  // A text sprite at (x, y) of the given placement kind; none when no font is loaded.
+  virtual graphics::SceneItem* make_text_sprite(Screen& screen, const char* text, int x, int y, int kind) = 0;
+  virtual bool font_loaded() = 0;
+  virtual void overlay_text(int x, int y, const char* text) = 0;  // the developer overlay
+};
 
 // The main character.
 struct CharacterLink {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "world/animation.h"
 #include "world/screen.h"
 #include "world/world.h"
 
@@ -34,15 +35,15 @@ void prepare_object(GameObject& object, const char* name, std::int32_t kind) {
   object.script.host = &object;
 }
 
-bool object_position(WorldState& world, const GameObject& object, int& x, int& y) {
+bool object_position(WorldState&, const GameObject& object, int& x, int& y) {
   if (object.picture) {
     x = object.picture->picture.x;
     y = object.picture->picture.y;
     return true;
   }
-  if (object.animation && world.hooks.animation_geometry) {
+  if (object.animation) {
     int bx, by, bw, bh;
-    return world.hooks.animation_geometry(object.animation, x, y, bx, by, bw, bh);
+    return animation_geometry(object.animation, x, y, bx, by, bw, bh);
   }
   return false;
 }
@@ -66,9 +67,9 @@ void create_object_visual(WorldState& world, Screen& screen, GameObject& object)
       object.picture = add_picture_sprite(world, screen, object.script.name, object.depth);
       break;
     case kKindAnimation:
-      if (world.hooks.start_animation && world.script && world.script->current >= 0)
-        object.animation = world.hooks.start_animation(screen, world.script->processes[world.script->current],
-                                                       object.script.name, object.depth);
+      // An object's animation outlives the script that set it: it belongs to no process.
+      if (world.animation && world.script && world.script->current >= 0)
+        object.animation = start_animation(*world.animation, world, screen, object.script.name, object.depth, nullptr);
       break;
     case kKindCursor:
       object.depth = -1;
@@ -94,7 +95,7 @@ void register_old_place(Screen& screen, SceneItem& item, int x, int y, int w, in
 
 }  // namespace
 
-int move_object(WorldState& world, Screen& screen, GameObject* object, int x, int y, bool register_rects) {
+int move_object(WorldState&, Screen& screen, GameObject* object, int x, int y, bool register_rects) {
   if (!object) return -1;
   int requested_x = x, requested_y = y;
   if (object->relative_move > 0) {
@@ -121,16 +122,14 @@ int move_object(WorldState& world, Screen& screen, GameObject* object, int x, in
   }
   if (object->animation) {
     int cx, cy, bx, by, bw, bh;
-    if (!world.hooks.animation_geometry ||
-        !world.hooks.animation_geometry(object->animation, cx, cy, bx, by, bw, bh))
-      return 1;
+    if (!animation_geometry(object->animation, cx, cy, bx, by, bw, bh)) return 1;
     if (cx == x && cy == y) return 1;
-    SceneItem* sprite = world.hooks.animation_sprite ? world.hooks.animation_sprite(object->animation) : nullptr;
+    SceneItem* sprite = animation_sprite(object->animation);
     if (register_rects) {
       if (sprite) register_old_place(screen, *sprite, cx, cy, bw, bh, label);
       else add_rect(screen, cx - screen.scroll_x, cy - screen.scroll_y, bw, bh, label);
     }
-    if (world.hooks.set_animation_offset) world.hooks.set_animation_offset(object->animation, x - bx, y - by);
+    set_animation_offset(object->animation, x - bx, y - by);
     if (register_rects) {
       DirtyRect* rect = add_rect(screen, x - screen.scroll_x, y - screen.scroll_y, bw, bh, label);
       if (sprite) {
@@ -147,7 +146,9 @@ void hide_object(WorldState& world, Screen& screen, GameObject& object) {
   if (world.cursor && world.cursor->is_current(object)) world.cursor->restore_default();
   if (object.picture) remove_sprite(world, screen, object.picture);
   if (object.animation) {
-    if (world.hooks.remove_animation) world.hooks.remove_animation(screen, object.animation);
+    // A copy: removing the animation may clear the object's own pointer on the way.
+    Animation* animation = object.animation;
+    if (world.animation) remove_animation(*world.animation, world, screen, animation);
     object.animation = nullptr;
   }
 }
@@ -197,7 +198,8 @@ void copy_object(WorldState& world, GameObject& destination, GameObject& source,
   destination.script.host = &destination;
   if (screen) {
     if (source.picture) remove_sprite(world, *screen, source.picture);
-    if (source.animation && world.hooks.remove_animation) world.hooks.remove_animation(*screen, source.animation);
+    Animation* animation = source.animation;
+    if (animation && world.animation) remove_animation(*world.animation, world, *screen, animation);
     source.animation = nullptr;
     if (screen->hover_object == &source) screen->hover_object = nullptr;
     if (screen->label_object == &source) screen->label_object = nullptr;

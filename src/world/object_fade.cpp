@@ -1,26 +1,26 @@
 // Object fades: the item an object's fade acts on and the redraw a change asks for.
 #include "world/object_fade.h"
 
+#include "world/animation.h"
+
 namespace vexa::world {
 
 namespace {
 
-SceneItem* process_sprite(WorldState& world, script::Process& process) {
-  return process.animations && world.hooks.first_process_animation_sprite
-             ? world.hooks.first_process_animation_sprite(process)
-             : nullptr;
+SceneItem* process_sprite(script::Process& process) {
+  return process.animations ? first_process_animation_sprite(process) : nullptr;
 }
 
 }  // namespace
 
 SceneItem* fade_item(WorldState& world, GameObject& object, script::Process& caller) {
   if (object.picture) return object.picture;
-  if (object.animation) return world.hooks.animation_sprite ? world.hooks.animation_sprite(object.animation) : nullptr;
-  if (caller.object == &object.script) return process_sprite(world, caller);
+  if (object.animation) return animation_sprite(object.animation);
+  if (caller.object == &object.script) return process_sprite(caller);
   if (!world.script) return nullptr;
   for (script::Process& p : world.script->processes) {
     if (p.state == script::PS_FREE || p.object != &object.script) continue;
-    if (SceneItem* sprite = process_sprite(world, p)) return sprite;
+    if (SceneItem* sprite = process_sprite(p)) return sprite;
   }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/log.h"
+#include "graphics/bw_overlay.h"
 #include "world/animation.h"
 #include "world/world.h"
 
@@ -72,7 +73,7 @@ Screen* create_screen(WorldState& world, const char* name, const char* previous)
     overlay.kind = kPictureOverlay;
     add_sprite(world, *screen, overlay, kOverlayDepth, nullptr, "BWWorkArea");
   }
-  if (world.hooks.clear_compositor_screen_state) world.hooks.clear_compositor_screen_state();
+  if (world.display) world.display->reset_compositor();
   add_rect(*screen, 0, 0, world.view_w, world.view_h, "new screen");
   return screen;
 }
@@ -84,10 +85,10 @@ void free_screen(WorldState& world, Screen* screen) {
   core::list_for_each<GameObject>(&screen->objects, [&](GameObject* object) {
     if (world.cursor && (object->cursor_picture || object->cursor_animation)) world.cursor->free_object_cursor(*object);
   });
-  if (world.hooks.free_screen_animations) world.hooks.free_screen_animations(*screen);
+  if (world.animation) free_screen_media(*world.animation, world, *screen);
   core::list_for_each<SceneItem>(&screen->scene, [&](SceneItem* item) {
     release_item_pixels(*item);
-    if (item->surface && world.hooks.release_surface) world.hooks.release_surface(*item);
+    if (item->surface && world.display) world.display->release_surface(*item);
   });
   core::list_for_each<GameObject>(&screen->objects, [&](GameObject* object) {
     object->picture = nullptr;  // the scene goes away as a whole
@@ -174,10 +175,10 @@ SceneItem* add_sprite(WorldState& world, Screen& screen, const PictureDesc& pict
     item->pending_rect = add_rect(screen, picture.x - screen.scroll_x, picture.y - screen.scroll_y, picture.width,
                                   picture.height, item->name);
   int wide = world.wide_work_surface ? 1 : 0;
-  if (world.options.videomem && world.hooks.make_surface && depth != kCursorDepth && !owner_animation &&
+  if (world.options.videomem && world.display && depth != kCursorDepth && !owner_animation &&
       picture.depth == world.bits && picture.kind == 0 && picture.height <= world.view_h &&
       picture.width <= world.view_w * (1 + wide))
-    world.hooks.make_surface(*item);
+    world.display->make_surface(*item);
   return item;
 }
 
@@ -191,14 +192,12 @@ void remove_sprite(WorldState& world, Screen& screen, SceneItem*& item) {
     } else if (removed->pending_rect) {
       remove_rect(screen, removed->pending_rect);
     }
-  } else if (world.hooks.animation_preloaded &&
-             world.hooks.animation_preloaded(static_cast<const Animation*>(removed->owner_animation)) &&
-             world.hooks.animation_geometry) {
+  } else if (animation_preloaded(static_cast<const Animation*>(removed->owner_animation))) {
     int x, y, bx, by, bw, bh;
-    if (world.hooks.animation_geometry(static_cast<const Animation*>(removed->owner_animation), x, y, bx, by, bw, bh))
+    if (animation_geometry(static_cast<const Animation*>(removed->owner_animation), x, y, bx, by, bw, bh))
       add_rect(screen, bx - screen.scroll_x, by - screen.scroll_y, bw, bh, "del animation");
   }
-  if (removed->surface && world.hooks.release_surface) world.hooks.release_surface(*removed);
+  if (removed->surface && world.display) world.display->release_surface(*removed);
   removed->surface = nullptr;
   release_item_pixels(*removed);
   if (screen.hover_label == removed) screen.hover_label = nullptr;
@@ -225,7 +224,7 @@ void set_sprite_depth(WorldState& world, Screen& screen, SceneItem& item, int de
 SceneItem* add_resource_sprite(WorldState& world, Screen& screen, const script::Process& process, int depth,
                                const char* owner_name) {
   const char* owner = owner_name ? owner_name : "";
-  const PictureDesc* source = world.hooks.resource_picture ? world.hooks.resource_picture(process.resource) : nullptr;
+  const PictureDesc* source = world.display ? world.display->resource_picture(process.resource) : nullptr;
   if (!source || !source->pixels || source->width <= 0 || source->height <= 0) {
     core::log_printf(1, "Unknown resource number %d in object %s.\n", process.resource, owner);
     return nullptr;
@@ -268,9 +267,9 @@ SceneItem* add_resource_sprite(WorldState& world, Screen& screen, const script::
 }
 
 SceneItem* add_picture_sprite(WorldState& world, Screen& screen, const char* file, int depth) {
-  if (!file || !world.hooks.load_picture) return nullptr;
+  if (!file || !world.display) return nullptr;
   PictureDesc picture;
-  if (world.hooks.load_picture(file, picture) != 0 || !picture.pixels) return nullptr;
+  if (world.display->load_picture(file, picture) != 0 || !picture.pixels) return nullptr;
   return add_sprite(world, screen, picture, depth, nullptr, file, true);
 }
 
@@ -278,7 +277,7 @@ SceneItem* add_picture_sprite(WorldState& world, Screen& screen, const char* fil
 
 void set_world_from_background(WorldState& world, Screen& screen, const char* file) {
   int w = 0, h = 0;
-  if (file && world.hooks.picture_size && world.hooks.picture_size(file, w, h)) {
+  if (file && world.display && world.display->picture_size(file, w, h)) {
     screen.scroll_x = screen.scroll_y = 0;
     screen.world_w = std::max(w, screen.view_w);
     screen.world_h = std::max(h, screen.view_h);
@@ -353,8 +352,8 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
     y += screen.scroll_y;
   }
   SceneItem* label = nullptr;
-  if (world.hooks.font_loaded && world.hooks.font_loaded() && world.hooks.make_text_sprite) {
-    label = world.hooks.make_text_sprite(screen, text, x, y, kind);
+  if (world.text && world.text->font_loaded()) {
+    label = world.text->make_text_sprite(screen, text, x, y, kind);
   } else {
     int length = static_cast<int>(std::strlen(text));
     int width = kLabelCharWidth * length;
@@ -367,7 +366,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
     int pitch = (width + 7) / 8;
     std::uint8_t* bits = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(pitch) * kLabelHeight, 1));
     if (!bits) return;
-    if (world.hooks.draw_8px_text) world.hooks.draw_8px_text(bits, width, kLabelHeight, text);
+    graphics::bw_text(bits, 0, 0, text, width, kLabelHeight);
     PictureDesc picture;
     picture.width = width;
     picture.height = kLabelHeight;
@@ -385,12 +384,12 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
 }
 
 void draw_debug_overlay(WorldState& world, Screen& screen, int mouse_x, int mouse_y, unsigned long ticks) {
-  if (!world.options.debug || !world.hooks.overlay_text) return;
+  if (!world.options.debug || !world.text) return;
   char text[48];
   std::snprintf(text, sizeof text, "%4i,%4i", mouse_x, mouse_y);
-  world.hooks.overlay_text(screen.scroll_x + screen.view_w - 100, screen.scroll_y, text);
+  world.text->overlay_text(screen.scroll_x + screen.view_w - 100, screen.scroll_y, text);
   std::snprintf(text, sizeof text, "%lu", ticks);
-  world.hooks.overlay_text(screen.scroll_x + screen.view_w - 60, 25, text);
+  world.text->overlay_text(screen.scroll_x + screen.view_w - 60, 25, text);
 }
 
 }  // namespace vexa::world

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "world/animation.h"
 #include "world/patch.h"
 #include "world/world.h"
 
@@ -133,7 +134,6 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
   const int mode = world.entry_mode;
   char old_name[kNameSize] = {};
   char held[kNameSize] = {};
-  WorldHooks& hooks = world.hooks;
   CharacterLink* character = world.character;
   CursorLink* cursor = world.cursor;
   InteractionLink* player = world.interaction;
@@ -164,7 +164,7 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
     script::open_curtain(*world.script);
   }
   if (player && player->dialog_running()) player->end_dialog();
-  if (hooks.music_enter_screen) hooks.music_enter_screen();
+  if (world.animation) music_enter_screen(*world.animation, world, *screen);
 
   int run_init = 1;
   bool has_patch = false;
@@ -192,7 +192,7 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
     if (screen->char_pos_valid && character) character->place(screen->char_x, screen->char_y, screen->char_dir);
     if (cursor) cursor->set_default(screen->cursor_picture);
     std::memcpy(world.palette, screen->palette, kPaletteSize);
-    if (hooks.palette_to_send) hooks.palette_to_send();
+    if (world.display) world.display->palette_to_send();
   } else {
     screen->load_mode = mode;
   }
@@ -201,7 +201,7 @@ int load_screen(WorldState& world, const char* name, int write_patch) {
   if (mode == kEntryNormal && !cursor_hidden && held[0] && player) player->hold_from_inventory(held);
   world.entry_mode = kEntryNormal;
   if (player) player->clear_input_queue();
-  if (std::memcmp(remembered, world.palette, kPaletteSize) != 0 && hooks.clear_screen_black) hooks.clear_screen_black();
+  if (std::memcmp(remembered, world.palette, kPaletteSize) != 0 && world.display) world.display->clear_screen_black();
   return 1;
 }
 

@@ -95,7 +95,7 @@ bool absent_object_may_take(WorldState& world, OpCall& c, const char* name, cons
 }
 
 // Position and visible size of an object's picture or its animation's current frame.
-bool object_geometry(WorldState& world, const GameObject& object, int& x, int& y, int& w, int& h) {
+bool object_geometry(const GameObject& object, int& x, int& y, int& w, int& h) {
   if (object.picture) {
     x = object.picture->picture.x;
     y = object.picture->picture.y;
@@ -103,11 +103,10 @@ bool object_geometry(WorldState& world, const GameObject& object, int& x, int& y
     h = object.picture->crop_h;
     return true;
   }
-  if (object.animation && world.hooks.animation_geometry) {
+  if (object.animation) {
     int bx, by;
-    if (!world.hooks.animation_geometry(object.animation, x, y, bx, by, w, h)) return false;
-    if (world.hooks.animation_sprite)
-      if (SceneItem* sprite = world.hooks.animation_sprite(object.animation)) {
+    if (!animation_geometry(object.animation, x, y, bx, by, w, h)) return false;
+    if (SceneItem* sprite = animation_sprite(object.animation)) {
         w = sprite->crop_w;
         h = sprite->crop_h;
       }
@@ -128,7 +127,7 @@ void query(WorldState& world, OpCall& c, Query what, const char* not_found) {
     return;
   }
   int x = 0, y = 0, w = 0, h = 0;
-  if (!object_geometry(world, *object, x, y, w, h)) {
+  if (!object_geometry(*object, x, y, w, h)) {
     core::log_printf(1, "Object %s is not in the scene.\n", or_empty(name));
     return;
   }
@@ -285,9 +284,10 @@ int op_set_animation(WorldState* w, OpCall& c) {
   c.process.phase_var = -2;
   c.process.loop = 1;
   c.process.speed = 100;
-  if (w->hooks.start_animation) {
+  if (w->animation) {
     // The animation runs for ever, owned by the object rather than by this process.
-    object->animation = w->hooks.start_animation(*w->screen, c.process, file, object->depth);
+    // An object's animation outlives the script that set it: it belongs to no process.
+    object->animation = start_animation(*w->animation, *w, *w->screen, file, object->depth, nullptr);
   } else {
     core::log_printf(1, "Animations are not available: %s in object %s.\n", file, c.object_name());
   }
@@ -542,12 +542,12 @@ int op_show_text(WorldState* w, OpCall& c) {
   }
   text.push_back(0);
   object->relative_move = c.args[2];
-  if (!w->hooks.make_text_sprite) {
+  if (!w->text) {
     core::log_printf(1, "Fonts are not available for text %s of object %s.\n", text_name, name);
     return script::kOpContinue;
   }
   if (object->picture) remove_sprite(*w, *w->screen, object->picture);
-  object->picture = w->hooks.make_text_sprite(*w->screen, reinterpret_cast<const char*>(text.data()), object->last_x,
+  object->picture = w->text->make_text_sprite(*w->screen, reinterpret_cast<const char*>(text.data()), object->last_x,
                                               object->last_y, c.args[2]);
   return script::kOpContinue;
 }
@@ -588,10 +588,10 @@ int op_set_screen_region(WorldState* w, OpCall& c) {
 int op_set_palette(WorldState* w, OpCall& c) {
   if (w->bits != 8) return script::kOpContinue;
   char file[kNameSize];
-  if (!palette_file(w, c, file) || !w->screen || !w->hooks.read_palette) return script::kOpContinue;
-  if (w->hooks.read_palette(file, w->screen->palette)) {
+  if (!palette_file(w, c, file) || !w->screen || !w->display) return script::kOpContinue;
+  if (w->display->read_palette(file, w->screen->palette)) {
     std::memcpy(w->palette, w->screen->palette, kPaletteSize);
-    if (w->hooks.palette_to_send) w->hooks.palette_to_send();
+    w->display->palette_to_send();
   }
   return script::kOpContinue;
 }
@@ -600,12 +600,12 @@ int op_load_palette(WorldState* w, OpCall& c) {
   char file[kNameSize];
   if (!palette_file(w, c, file)) return script::kOpContinue;
   std::uint8_t read[kPaletteSize];
-  bool ok = w->hooks.read_palette && w->hooks.read_palette(file, read);
+  bool ok = w->display && w->display->read_palette(file, read);
   core::log_printf(ok ? 4 : 2, "read_pal: %d\n", ok ? 0 : -1);
   if (!ok) return script::kOpContinue;
   script::adjust_palette(w->palette, read, script::get_engine_int(c.state, "gfx_bright"),
                          script::get_engine_int(c.state, "gfx_contrast"), w->bits == 8);
-  if (w->hooks.send_palette_now) w->hooks.send_palette_now();
+  w->display->send_palette_now();
   return script::kOpContinue;
 }
 
@@ -621,9 +621,9 @@ int op_scene_on(WorldState* w, OpCall&) {
 }
 
 int op_clear_screen(WorldState* w, OpCall&) {
-  if (w->hooks.clear_screen) w->hooks.clear_screen();
+  if (w->display) w->display->clear_screen();
   if (w->screen) add_rect(*w->screen, 0, 0, w->view_w, w->view_h, "clear screen");
-  if (w->hooks.force_full_redraw) w->hooks.force_full_redraw();
+  if (w->display) w->display->force_full_redraw();
   return script::kOpContinue;
 }
 

@@ -16,6 +16,8 @@
 
 namespace vexa::world {
 
+struct AnimationState;
+
 // One database as the world sees it: fetch, store and delete records by name. An empty
 // `fetch` means the database is not open.
 struct RecordStore {
@@ -35,48 +37,11 @@ struct GameData {
   std::function<bool()> recreate_patch;
 };
 
-// What the world needs of the pictures, the animations and the palette. Every hook may stay
-// empty; the world then behaves neutrally (no picture loads). Whole-run lifetime.
+// A screen about to be freed, for whoever keeps a reference to it; may stay empty.
 struct WorldHooks {
-  // Pictures (graphics): loads, crops and packs a picture file into a malloc'd pixel block;
-  // 0 on success.
-  std::function<int(const char* file, PictureDesc& out)> load_picture;
-  std::function<bool(const char* file, int& width, int& height)> picture_size;
-  std::function<const PictureDesc*(int number)> resource_picture;
-  std::function<void(SceneItem& item)> release_surface;
-  std::function<void(SceneItem& item)> make_surface;
-  std::function<void()> clear_compositor_screen_state;
-  std::function<void()> clear_screen_black;
-  std::function<void()> clear_screen;
-  std::function<void()> force_full_redraw;
-  // Text pictures (fonts): a text sprite at (x, y) of the given placement kind; none when no font.
-  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> make_text_sprite;
-  std::function<bool()> font_loaded;
-  // Draws a zero-terminated text with the built-in 8-pixel font into a 1-bit bitmap.
-  std::function<void(std::uint8_t* bits, int width, int height, const char* text)> draw_8px_text;
-  std::function<void(int x, int y, const char* text)> overlay_text;
-
   // Called first when a screen is freed: developer tool windows, the cursor's own picture and
   // the main character's fog reference to this screen go away before the lists are emptied.
   std::function<void(Screen& screen)> screen_freeing;
-
-  // Animations (animation layer).
-  std::function<void(Screen& screen, Animation* animation)> remove_animation;
-  std::function<SceneItem*(Animation* animation)> animation_sprite;
-  // Current frame position and the box (union of frames) with its offset.
-  std::function<bool(const Animation* animation, int& x, int& y, int& box_x, int& box_y, int& box_w, int& box_h)>
-      animation_geometry;
-  std::function<void(Animation* animation, int offset_x, int offset_y)> set_animation_offset;
-  std::function<bool(const Animation* animation)> animation_preloaded;
-  std::function<Animation*(Screen& screen, script::Process& process, const char* file, int depth)> start_animation;
-  std::function<SceneItem*(script::Process& process)> first_process_animation_sprite;
-  std::function<void(Screen& screen)> free_screen_animations;  // "Anim list" and "Snd list"
-  std::function<void()> music_enter_screen;
-
-  // Palettes (graphics): reads a palette file's 256 RGB entries; false when it cannot.
-  std::function<bool(const char* file, std::uint8_t* palette)> read_palette;
-  std::function<void()> palette_to_send;
-  std::function<void()> send_palette_now;
 };
 
 constexpr int kEntryNormal = 0;
@@ -87,10 +52,6 @@ constexpr int kMaxLoadsPerChange = 100;  // screen loads one frame tick's change
 
 struct WorldState {
   explicit WorldState(const core::Options& engine_options) : options(engine_options) {}
-  // The script machine outlives the world: it forgets the world's side with it.
-  ~WorldState() {
-    if (script && script->world_host == script_side.get()) script->world_host = nullptr;
-  }
   WorldState(const WorldState&) = delete;
   WorldState& operator=(const WorldState&) = delete;
   // Whole run
@@ -100,11 +61,15 @@ struct WorldState {
   bool wide_work_surface = false;
   GameData data;
   WorldHooks hooks;
-  // The main character, the cursor and the player's side; none: the world behaves neutrally.
+  // Pictures and the display, texts, the main character, the cursor and the player's side;
+  // none: the world behaves neutrally.
+  DisplayLink* display = nullptr;
+  TextLink* text = nullptr;
   CharacterLink* character = nullptr;
   CursorLink* cursor = nullptr;
   InteractionLink* interaction = nullptr;
-  std::unique_ptr<script::WorldHost> script_side;  // what the script machine asks of the world
+  std::unique_ptr<script::WorldHost> script_side;
+  AnimationState* animation = nullptr;  // the animation layer; none: objects stay still  // what the script machine asks of the world
   ListSizes list_sizes;
   std::uint8_t own_palette[kPaletteSize] = {};
   // The current palette and the shadow level are the graphics state's; the engine points these at

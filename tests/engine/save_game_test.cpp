@@ -5,7 +5,6 @@
 
 #include "core/le_bytes.h"
 #include "platform/headless/headless_platform.h"
-#include "../world/link_doubles.h"
 #include "world/patch.h"
 
 namespace vexa::engine::test {
@@ -186,12 +185,8 @@ TEST_F(SaveGameTest, InstructionsSaveAndLoad) {
 TEST_F(SaveGameTest, HeldObjectStopsSavingAndLoading) {
   play();
   ASSERT_EQ(save_game(*saves_, 1), 1);
-  struct Holding : world::test::TestCursor {
-    world::GameObject* held = nullptr;
-    world::GameObject* held_object() override { return held; }
-  } cursor;
-  cursor.held = object("apple");
-  world_->cursor = &cursor;
+  cursor_.on_held_object = [this] { return object("apple"); };
+  world_->cursor = &cursor_;
   EXPECT_EQ(save_game(*saves_, 2), 0);
   EXPECT_EQ(load_game(*saves_, 1), 0);
   EXPECT_FALSE(exists("save.2"));

@@ -2,6 +2,7 @@
 // the built-in font, and typed by the player through the line editor.
 #include "save_fixture.h"
 
+#include "graphics/bw_overlay.h"
 #include "interaction/input.h"
 
 namespace vexa::engine::test {
@@ -14,10 +15,14 @@ class SlotNameOps : public SaveTest {
     add_record("menu", ".class screen\nend\n");
     go("menu");
     saves_->input = &input_;
-    world_->hooks.draw_8px_text = [this](std::uint8_t*, int w, int h, const char* text) {
-      drawn_ = text;
-      drawn_size_ = std::to_string(w) + "x" + std::to_string(h);
-    };
+  }
+  // Whether the object's one-bit picture shows the text in the built-in font.
+  static bool shows(const world::GameObject* o, const std::string& text) {
+    if (!o || !o->picture || o->picture->picture.depth != 1) return false;
+    const world::PictureDesc& p = o->picture->picture;
+    std::vector<std::uint8_t> want(static_cast<std::size_t>(p.pitch) * p.height);
+    graphics::bw_text(want.data(), 0, 0, text.c_str(), p.width, p.height);
+    return std::memcmp(want.data(), p.pixels, want.size()) == 0;
   }
   world::GameObject* run_object(const std::string& name, const std::string& code) {
     add_record(name, code);
@@ -33,7 +38,6 @@ class SlotNameOps : public SaveTest {
     }
   }
   interaction::InputState input_;
-  std::string drawn_, drawn_size_;
 };
 
 TEST_F(SlotNameOps, ShowsTheNameWithTheBuiltInFontOrAFont) {
@@ -41,15 +45,18 @@ TEST_F(SlotNameOps, ShowsTheNameWithTheBuiltInFontOrAFont) {
   world::GameObject* label = run_object("label", "push 10\nset \"x\"\npush 1\nOP_SHOW_SLOT_NAME\nhold:\nOP_YIELD\njump hold\nend\n");
   ASSERT_NE(label, nullptr);
   ASSERT_NE(label->picture, nullptr);
-  EXPECT_EQ(drawn_, "Kitchen");
-  EXPECT_EQ(drawn_size_, "400x16");
+  EXPECT_TRUE(shows(label, "Kitchen"));
+  EXPECT_EQ(label->picture->picture.width, 400);
+  EXPECT_EQ(label->picture->picture.height, 16);
   EXPECT_STREQ(label->picture->name, "Showtext bwarea");
   EXPECT_EQ(label->picture->picture.kind, world::kPictureOverlay);
   EXPECT_EQ(label->picture->depth, label->depth);
 
   std::string made;
   int kind = -1;
-  world_->hooks.make_text_sprite = [&](world::Screen&, const char* text, int, int, int k) {
+  world_->text = &text_;
+  text_.fonts = true;
+  text_.on_make_text_sprite = [&](world::Screen&, const char* text, int, int, int k) {
     made = text;
     kind = k;
     return static_cast<world::SceneItem*>(nullptr);
@@ -62,16 +69,17 @@ TEST_F(SlotNameOps, ShowsTheNameWithTheBuiltInFontOrAFont) {
 
 TEST_F(SlotNameOps, TypedNameReplacesTheSlotsName) {
   set_slot_name(*saves_, 5, "Old name");
-  run_object("editor", "push 5\npush 0\nOP_EDIT_SLOT_NAME\nset \"typed\"\nhold:\nOP_YIELD\njump hold\nend\n");
+  world::GameObject* editor =
+      run_object("editor", "push 5\npush 0\nOP_EDIT_SLOT_NAME\nset \"typed\"\nhold:\nOP_YIELD\njump hold\nend\n");
   ASSERT_TRUE(input_.editor.active);
-  EXPECT_EQ(drawn_, std::string("Old name") + static_cast<char>(interaction::kCaretCharacter));
+  EXPECT_TRUE(shows(editor, std::string("Old name") + static_cast<char>(interaction::kCaretCharacter)));
   EXPECT_EQ(var("typed"), -999999);  // waits for the player
   type("Cove\b\b\bellar");  // the first key replaces the proposed name
-  EXPECT_EQ(drawn_, std::string("Cellar") + static_cast<char>(interaction::kCaretCharacter));
+  EXPECT_TRUE(shows(editor, std::string("Cellar") + static_cast<char>(interaction::kCaretCharacter)));
   type("\r");
   EXPECT_EQ(var("typed"), 1);
   EXPECT_STREQ(saves_->names[5], "Cellar");
-  EXPECT_EQ(drawn_, "Cellar");
+  EXPECT_TRUE(shows(editor, "Cellar"));
 
   // Escape keeps the old name and gives 0; a long name is cut to 50 characters.
   run_object("quitter", "push 5\npush 0\nOP_EDIT_SLOT_NAME\nset \"escaped\"\nend\n");

@@ -43,7 +43,7 @@ struct TestEngineHost : script::EngineHost {
   std::function<void(script::Process&)> on_release_process;
   std::function<void()> on_palette_changed;
   std::function<void(const char*)> on_reload_inventory_region;
-  std::function<bool(std::int32_t)> on_load_game;
+  std::function<bool(std::int32_t slot)> on_load_game;
 
   void pump_one_message() override {
     if (on_pump_one_message) on_pump_one_message();

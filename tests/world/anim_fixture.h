@@ -160,23 +160,7 @@ class AnimTest : public WorldTest {
   }
 
   void wire_hooks() {
-    WorldHooks& h = world_->hooks;
-    h.remove_animation = [this](Screen& screen, Animation* a) { remove_animation(anim_, *world_, screen, a); };
-    h.animation_sprite = [](Animation* a) { return animation_sprite(a); };
-    h.animation_geometry = [](const Animation* a, int& x, int& y, int& bx, int& by, int& bw, int& bh) {
-      return animation_geometry(a, x, y, bx, by, bw, bh);
-    };
-    h.set_animation_offset = [](Animation* a, int x, int y) { set_animation_offset(a, x, y); };
-    h.animation_preloaded = [](const Animation* a) { return animation_preloaded(a); };
-    // Object animations (OP_SET_ANIMATION, animated objects) run without a process, for ever.
-    h.start_animation = [this](Screen& screen, script::Process&, const char* file, int depth) {
-      return start_animation(anim_, *world_, screen, file, depth, nullptr);
-    };
-    h.first_process_animation_sprite = [](script::Process& p) { return first_process_animation_sprite(p); };
-    h.free_screen_animations = [this](Screen& screen) { free_screen_media(anim_, *world_, screen); };
-    h.music_enter_screen = [this] {
-      if (world_->screen) music_enter_screen(anim_, *world_, *world_->screen);
-    };
+    world_->animation = &anim_;
     engine_host_.on_release_process = [this](script::Process& p) {
       release_process_media(anim_, *world_, world_->screen, p);
     };

@@ -297,18 +297,16 @@ TEST_F(AnimTest, GeometryAndDirtyRectangles) {
 
 TEST_F(AnimTest, FullListRefusesTheExtraAnimationWithoutWaiting) {
   add_anim("leaf", {3, 0});
-  add_screen("room", std::string("push \"leaf\"\nOP_START_ANIMATION\npush 1\nset \"done\"\n") + kHold);
+  // The room's script waits one pass; meanwhile its 99 entries fill up, then it asks for one more.
+  add_screen("room", std::string("OP_YIELD\npush \"leaf\"\nOP_START_ANIMATION\npush 1\nset \"done\"\n") + kHold);
   add_screen("start", "");
   go("start");
-  // The entry hook of the new screen fills its 99 entries before its script asks for one more.
   script::Process p{};
   script::reset_params(p);
   p.phase_var = kPhaseNoWait;
-  request_screen(*world_, "room", kEntryNormal);
-  world_->hooks.music_enter_screen = [&] {
-    for (int i = 0; i < kAnimCapacity - 1; ++i) start_animation(anim_, *world_, screen(), "leaf.flc", 10, &p);
-  };
-  perform_screen_change(*world_);
+  go("room");
+  for (int i = 0; i < kAnimCapacity - 1; ++i) start_animation(anim_, *world_, screen(), "leaf.flc", 10, &p);
+  script::schedule(*script_);
   EXPECT_EQ(animation_count(), kAnimCapacity - 1);
   EXPECT_EQ(var("done"), 1);  // refused: the process went on at once
   EXPECT_EQ(log_count("Out of items in list Anim list.\n"), 1);

@@ -10,7 +10,8 @@ class EffectOpsTest : public AnimTest {
  protected:
   void SetUp() override {
     AnimTest::SetUp();
-    world_->hooks.load_picture = [this](const char* file, PictureDesc& out) {
+    world_->display = &display_;
+    display_.on_load_picture = [this](const char* file, PictureDesc& out) {
       if (lower(file) == "broken.bmp") return 1;
       out = PictureDesc{};
       out.width = 4;

@@ -110,6 +110,8 @@ class WorldTest : public ::testing::Test {
   std::unique_ptr<script::ScriptState> script_;
   core::Options options_;
   // Links a test may point the world at (it starts without them, neutral).
+  TestDisplay display_;
+  TestText text_;
   TestCharacter character_;
   TestCursor cursor_;
   TestInteraction player_;

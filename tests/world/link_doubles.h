@@ -1,5 +1,5 @@
-// Stand-ins for the world's links to the character, the cursor and the player's side: each
-// answers neutrally unless a test gives the part it watches a body.
+// Stand-ins for the world's links to the display, the character, the cursor and the player's
+// side: each answers neutrally unless a test gives the part it watches a body.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,38 @@
 #include "world/links.h"
 
 namespace vexa::world::test {
+
+struct TestDisplay : DisplayLink {
+  std::function<int(const char* file, PictureDesc& out)> on_load_picture;
+  std::function<bool(const char* file, int& width, int& height)> on_picture_size;
+  std::function<const PictureDesc*(int number)> on_resource_picture;
+  int load_picture(const char* file, PictureDesc& out) override { return on_load_picture ? on_load_picture(file, out) : 1; }
+  bool picture_size(const char* file, int& width, int& height) override {
+    return on_picture_size && on_picture_size(file, width, height);
+  }
+  const PictureDesc* resource_picture(int number) override {
+    return on_resource_picture ? on_resource_picture(number) : nullptr;
+  }
+  bool read_palette(const char*, std::uint8_t*) override { return false; }
+  void palette_to_send() override {}
+  void send_palette_now() override {}
+  void make_surface(SceneItem&) override {}
+  void release_surface(SceneItem&) override {}
+  void reset_compositor() override {}
+  void clear_screen() override {}
+  void clear_screen_black() override {}
+  void force_full_redraw() override {}
+};
+
+struct TestText : TextLink {
+  bool fonts = false;
+  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> on_make_text_sprite;
+  SceneItem* make_text_sprite(Screen& screen, const char* text, int x, int y, int kind) override {
+    return on_make_text_sprite ? on_make_text_sprite(screen, text, x, y, kind) : nullptr;
+  }
+  bool font_loaded() override { return fonts; }
+  void overlay_text(int, int, const char*) override {}
+};
 
 struct TestCharacter : CharacterLink {
   std::function<void(int& x, int& y, int& dir, int& shown)> on_snapshot;
@@ -25,6 +57,7 @@ struct TestCharacter : CharacterLink {
 
 struct TestCursor : CursorLink {
   std::function<void(int dx, int dy)> on_move_mouse;
+  std::function<GameObject*()> on_held_object;
   bool is_current(const GameObject&) override { return false; }
   void restore_default() override {}
   void free_object_cursor(GameObject&) override {}
@@ -38,7 +71,7 @@ struct TestCursor : CursorLink {
   void set_default(const char*) override {}
   void show_default() override {}
   bool is_default() override { return false; }
-  GameObject* held_object() override { return nullptr; }
+  GameObject* held_object() override { return on_held_object ? on_held_object() : nullptr; }
 };
 
 struct TestInteraction : InteractionLink {

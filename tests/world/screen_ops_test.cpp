@@ -11,12 +11,13 @@ class ScreenOpsTest : public WorldTest {
     WorldTest::SetUp();
     fnames_.put("lamp_pic", "lamp.pcx");
     fnames_.put("bg_pic", "big.pcx");
-    world_->hooks.load_picture = [](const char* file, PictureDesc& out) {
+    world_->display = &display_;
+    display_.on_load_picture = [](const char* file, PictureDesc& out) {
       if (std::strcmp(file, "lamp.pcx") != 0) return -1;
       out = numbered_picture(16, 8, 40, 30);
       return 0;
     };
-    world_->hooks.picture_size = [](const char* file, int& w, int& h) {
+    display_.on_picture_size = [](const char* file, int& w, int& h) {
       if (std::strcmp(file, "big.pcx") != 0) return false;
       w = 1280;
       h = 400;

@@ -172,7 +172,8 @@ TEST_F(ScreenTest, FindObjectIgnoresLetterCase) {
 
 TEST_F(ScreenTest, ResourceCellsAreCutAndBadCellsFallBackToTheCorner) {
   PictureDesc sheet = numbered_picture(4, 4);  // two by two cells of 2 x 2
-  world_->hooks.resource_picture = [&](int n) { return n == 7 ? &sheet : nullptr; };
+  display_.on_resource_picture = [&](int n) { return n == 7 ? &sheet : nullptr; };
+  world_->display = &display_;
   script::Process p{};
   p.resource = 7;
   p.w = 2;
