@@ -16,8 +16,10 @@
 #include "engine/film_playback.h"
 #include "engine/engine_player.h"
 #include "graphics/compositor.h"
+#include "graphics/font.h"
 #include "graphics/graphics_state.h"
 #include "interaction/input.h"
+#include "interaction/tell.h"
 #include "platform/cd_audio.h"
 #include "platform/platform.h"
 #include "script/script.h"
@@ -150,6 +152,9 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   interaction::GrabState grab;  // the next screen-grab number, the grab folder's choice
+  std::unique_ptr<graphics::FontTable> fonts;
+  std::unique_ptr<interaction::Texts> texts;  // spoken texts, menus and dialogs
+  std::unique_ptr<interaction::TellHost> tell_host;
   SaveState saves;
   FilmPlayback film;
   std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
@@ -184,6 +189,11 @@ void wire_character_saves(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);
+// Fonts, spoken texts and dialogs: created with the world, freed at shutdown; a click on a
+// shown text or menu is used up by it.
+void wire_texts(Engine& engine);
+void close_texts(Engine& engine);
+bool text_takes_click(Engine& engine);
 
 int split_command_line(const char* command_line, CommandLine& out);
 void install_default_palette(std::uint8_t* palette);

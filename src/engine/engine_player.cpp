@@ -78,6 +78,16 @@ struct EngineWalker : interaction::CharacterLink {
   }
 };
 
+// Spoken texts and dialogs as the user actions see them: a click ends a shown text or picks a
+// menu line first.
+struct EngineTextLink : interaction::TextLink {
+  Engine& e;
+  explicit EngineTextLink(Engine& engine) : e(engine) {}
+  bool click() override { return text_takes_click(e); }
+  bool shown() override { return e.world && e.world->interaction && e.world->interaction->spoken_text_shown(); }
+  bool dialog_shown() override { return e.world && e.world->interaction && e.world->interaction->dialog_running(); }
+};
+
 }  // namespace
 
 struct PlayerWiring {
@@ -86,6 +96,7 @@ struct PlayerWiring {
   std::unique_ptr<EnginePictureLinks> pictures;
   std::unique_ptr<EngineInputLink> input;
   std::unique_ptr<EngineWalker> walker;
+  std::unique_ptr<EngineTextLink> text;
   world::GameObject* hovered = nullptr;
   ~PlayerWiring() { interaction::free_player(state); }
 };
@@ -106,6 +117,8 @@ void wire_player(Engine& e) {
   e.grab.use_pictures_folder = e.options.grab_fallback != 0;
   interaction::init_player(p, *e.world, *e.animation, pw.pictures.get(), &e.input);
   p.input = pw.input.get();
+  pw.text = std::make_unique<EngineTextLink>(e);
+  p.text = pw.text.get();
   if (e.character) {
     pw.walker = std::make_unique<EngineWalker>(*e.character);
     p.character = pw.walker.get();

@@ -18,7 +18,7 @@ class ScriptHost final : public script::EngineHost {
   void release_process(script::Process& process) override;
   void mouse_world_position(std::int32_t& x, std::int32_t& y) override;
   bool load_game(std::int32_t slot) override;
-  void dialog_step() override {}
+  void dialog_step() override;
   bool gamma_supported() override;
   void force_full_redraw() override;
   bool main_character_standing() override;

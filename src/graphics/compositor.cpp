@@ -17,6 +17,7 @@ namespace vexa::graphics {
 namespace {
 
 constexpr int kMaxCopyRows = 800;
+constexpr int kTextLineColours = 40;  // entries of a text-lines item's colour list
 
 // The locked WorkArea.
 struct Frame {
@@ -233,6 +234,14 @@ void draw_item_in(GraphicsState& gs, const Scene& scene, const SceneItem& item,
       fill_rect(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0);
       break;
     case kKindText:
+      // Text lines with a colour list: band i of 16 rows in colour i (the menu highlight).
+      if (pic.pixels && pic.palette) {
+        for (int band = 0; band * kBwGlyphHeight < pic.height && band < kTextLineColours; ++band)
+          bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy) + band * kBwGlyphHeight, t.box.w, t.box.h, pic.pixels, 0,
+                    band * kBwGlyphHeight, pic.width, pic.height, pic.width, kBwGlyphHeight, pic.palette[band]);
+        break;
+      }
+      [[fallthrough]];
     case kKindBwAtItem:
       if (pic.pixels)
         bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, pic.pixels, 0, 0, pic.width, pic.height,
@@ -492,6 +501,9 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     merge_dirty(scene);
   }
 
+  // With no dirty rectangle no pixel changes (only rain draws outside them): the items are
+  // only marked drawn, and nothing is presented.
+  const bool idle = !c.full_frame && !core::list_first(scene.rects);
   SceneItem* background = first->depth == scene.view_h ? first : nullptr;
   restore_background(c, gs, f, scene, background, effective_level(darkness, first->fade), optimizedraw);
   if (background) background->drawn = 1;
@@ -502,7 +514,9 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
   bool any = !(background && it == first);
   while (any) {
     auto* item = static_cast<SceneItem*>(it);
-    if (scene.scene_on || item->picture.kind == kKindText) {
+    if (idle && !rain_drawn && !(item->picture.kind == kKindRain && !item->owner_animation)) {
+      if (scene.scene_on || item->picture.kind == kKindText) item->drawn = 1;
+    } else if (scene.scene_on || item->picture.kind == kKindText) {
       int item_level = effective_level(darkness, item->fade);
       Box ibox = item_box(scene, *item);
       if (item->picture.kind == kKindRain && !item->owner_animation) {

@@ -353,7 +353,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
   }
   SceneItem* label = nullptr;
   if (world.text && world.text->font_loaded()) {
-    label = world.text->make_text_sprite(screen, text, x, y, kind);
+    label = world.text->make_text_sprite(screen, nullptr, text, x, y, kind, -1);
   } else {
     int length = static_cast<int>(std::strlen(text));
     int width = kLabelCharWidth * length;

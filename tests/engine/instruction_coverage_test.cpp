@@ -15,12 +15,10 @@ namespace {
 
 // Instructions the player does not have yet: each feature that builds one takes it off here.
 const std::set<std::string> kMissing = {
-    "OP_CLEAR_INVENTORY", "OP_CREATE_FONT",
-    "OP_DROP", "OP_FREE_SLOTS", "OP_HAS_ITEM",
-    "OP_INVENTORY_ON", "OP_NPC_NEXT", "OP_PACK_INVENTORY",
-    "OP_RUN_DIALOG", "OP_SELECT", "OP_SELECT_MASK", "OP_SET_TELL_VAR",
-    "OP_SLOT_COUNT", "OP_SLOT_OF", "OP_SLOT_USED", "OP_TELL", "OP_TELL_MASK",
-    "OP_TELL_NPC", "OP_TELL_SOUND", "OP_TELL_SOUND_NPC",
+    "OP_CLEAR_INVENTORY", "OP_DROP",
+    "OP_FREE_SLOTS", "OP_HAS_ITEM",
+    "OP_INVENTORY_ON", "OP_PACK_INVENTORY",
+    "OP_SLOT_COUNT", "OP_SLOT_OF", "OP_SLOT_USED",
 };
 
 TEST(InstructionCoverage, EveryInstructionRunsInThePlayerButTheListedOnes) {
