@@ -80,7 +80,6 @@ Screen* create_screen(WorldState& world, const char* name, const char* previous)
 
 void free_screen(WorldState& world, Screen* screen) {
   if (!screen) return;
-  if (world.hooks.screen_freeing) world.hooks.screen_freeing(*screen);
   if (world.screen == screen) world.screen = nullptr;
   core::list_for_each<GameObject>(&screen->objects, [&](GameObject* object) {
     if (world.cursor && (object->cursor_picture || object->cursor_animation)) world.cursor->free_object_cursor(*object);
