@@ -49,6 +49,10 @@ constexpr NameUse kNameUses[] = {
     {143, 0, NameKind::kRegion},   {144, 0, NameKind::kRegion},   {216, 1, NameKind::kRegion},
     {225, 1, NameKind::kRegion},
     {70, 0, NameKind::kText},      {79, 1, NameKind::kText},      {185, 1, NameKind::kText},
+    {117, 1, NameKind::kText},     {118, 1, NameKind::kText},     {119, 1, NameKind::kText},
+    {120, 1, NameKind::kText},     {121, 1, NameKind::kText},     {122, 1, NameKind::kText},
+    {123, 1, NameKind::kText},     {119, 2, NameKind::kResource}, {121, 2, NameKind::kResource},
+    {237, 0, NameKind::kObject},   {237, 1, NameKind::kText},     {237, 2, NameKind::kText},
 };
 
 const char* kind_word(NameKind kind) {
@@ -113,7 +117,9 @@ std::optional<std::string> check_name(const Game& game, NameKind kind, const std
       if (!find_entry(game, "region", name)) return "no region record";
       return std::nullopt;
     case NameKind::kText:
-      if (!find_entry(game, "text", name) && !find_entry(game, "textline", name)) return "no text record";
+      if (!find_entry(game, "text", name) && !find_entry(game, "textline", name) && !find_entry(game, "dialog", name) &&
+          !find_entry(game, "dialogdef", name))
+        return "no text record";
       return std::nullopt;
   }
   return std::nullopt;
@@ -273,7 +279,7 @@ std::vector<std::string> check_game(const std::string& manifest_path, const std:
     } else if (e.kind == "fname") {
       if (!fs::exists(game.game_dir / e.source))
         problems.push_back(where + "file " + e.source + " of " + e.name + " is not in the game folder");
-    } else if (e.kind == "text") {
+    } else if (e.kind == "text" || e.kind == "dialog" || e.kind == "dialogdef") {
       if (!fs::exists(game.base / e.source)) problems.push_back(where + "cannot read text " + e.source);
     } else if (e.kind != "textline" && e.kind != "raw") {
       problems.push_back(where + "unknown kind " + e.kind);

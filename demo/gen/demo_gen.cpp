@@ -399,6 +399,39 @@ std::vector<std::int16_t> music(double seconds) {
   return out;
 }
 
+// The painted portrait that talks in the hall: a gilt frame round a face.
+Canvas portrait_sprite() {
+  Canvas c(80, 100, kKey);
+  c.rect(0, 0, 80, 100, {170, 130, 40});
+  c.rect(6, 6, 68, 88, {40, 50, 70});
+  c.disc(40, 42, 20, {225, 185, 150});    // the face
+  c.rect(22, 62, 36, 32, {110, 30, 40});  // the coat
+  c.disc(33, 38, 3, {30, 30, 30});
+  c.disc(47, 38, 3, {30, 30, 30});
+  c.rect(33, 51, 14, 3, {140, 60, 60});
+  return c;
+}
+
+// Speech made of tones: one syllable per beat, its pitch gliding like a voice; `voice` sets the
+// speaker's pitch and `syllables` the line's length.
+std::vector<std::int16_t> speech(double voice, int syllables, unsigned seed) {
+  std::mt19937 rng(seed);
+  const double beat = 0.16;
+  std::vector<std::int16_t> out(static_cast<std::size_t>((syllables * beat + 0.2) * kRate));
+  double phase = 0;
+  for (int s = 0; s < syllables; ++s) {
+    const double pitch = voice * (0.85 + static_cast<double>(rng() % 30) / 100.0);
+    const std::size_t from = static_cast<std::size_t>(s * beat * kRate), to = from + static_cast<std::size_t>(beat * kRate * 0.85);
+    for (std::size_t i = from; i < to && i < out.size(); ++i) {
+      const double t = static_cast<double>(i - from) / (to - from);
+      phase += 2 * kPi * pitch * (1.0 - 0.15 * t) / kRate;
+      const double v = (std::sin(phase) + 0.3 * std::sin(3 * phase)) * std::sin(kPi * t) * 0.3;
+      out[i] = static_cast<std::int16_t>(v * 32767);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -423,6 +456,10 @@ int main(int argc, char** argv) {
     ok = write_ppm(path(name), door_frame(i, 10));
   }
   ok = ok && write_wav(path("chime.wav"), tone(1.2, {880, 1320, 1760}, 0.6, 3.0), 1) &&
-       write_ogg(path("wind.ogg"), wind(4.0), 2) && write_ogg(path("music.ogg"), music(16.0), 2);
+       write_ogg(path("wind.ogg"), wind(4.0), 2) && write_ogg(path("music.ogg"), music(16.0), 2) &&
+       write_bmp(path("portrait.bmp"), portrait_sprite()) && write_ogg(path("say_look.ogg"), speech(180, 6, 1), 1) &&
+       write_ogg(path("portrait001.ogg"), speech(120, 7, 2), 1) &&
+       write_ogg(path("portrait002.ogg"), speech(120, 12, 3), 1) &&
+       write_ogg(path("portrait003.ogg"), speech(120, 9, 4), 1);
   return ok ? 0 : 1;
 }

@@ -14,3 +14,17 @@ header() {  # visited, n
 { printf '\x00'; header 0 1; printf '\x01\x00'; name32 bread; } > "$out/screen_first_visit"
 { printf '\x00'; header 1 3; printf '\x01\x00'; name32 apple; } > "$out/screen_short"
 { printf '\x01'; name32 t; name32 ""; printf '\x05\x00'; } > "$out/object_text"
+
+# Character files: one K = 1 block of one frame, and the same after a K = 5 header of 8 directions.
+chr=$1/world_character
+mkdir -p "$chr"
+int16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
+desc() { int32 8; int32 18; int32 8; int32 8; int32 10; int32 0; printf '\x00'; int32 0; }
+frame() { int16 0; int16 0; desc; desc; }
+{ int32 82; int16 0; int16 1; int16 5; printf 'a.flc'; head -c 11 /dev/zero; frame; } > "$chr/k1_one_frame"
+{ int32 0; printf '\x88\x88'; int32 98; int16 0; int16 1; int16 5; printf 'a.flc'; head -c 27 /dev/zero; frame; } \
+  > "$chr/k5_one_frame"
+def=$1/world_character_def
+mkdir -p "$def"
+for i in $(seq 16); do echo "walk$i.flc"; done > "$def/plain"
+{ echo "#osm ; five kinds"; for i in $(seq 40); do echo "w$i.flc"; echo unused; done; } > "$def/osm"

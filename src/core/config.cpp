@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +278,7 @@ int parse_definitions(KeywordList& list, const char* text, char* error, int erro
     if (p == end) return fail("missing value", number);
     long value = std::strtol(p, nullptr, 0);
     if (value < 1) return fail("low value", number);
+    if (value > INT_MAX) value = INT_MAX;  // a number beyond the 32-bit range must not wrap to a low one
     Keyword* node = new (std::nothrow) Keyword{};
     if (!node) return fail("out of memory", number);
     std::strcpy(node->name, name);

@@ -2,6 +2,7 @@
 // key-binding slots, and the numeric definitions that the dialog code parses.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 
@@ -12,6 +13,7 @@ namespace vexa::core {
 constexpr int kKeywordNameMax = 30;   // a longer keyword is fatal
 constexpr int kConfigLineMax = 249;   // characters of a line that are read
 constexpr int kDefinitionNameMax = 31;
+constexpr std::size_t kDialogTextMax = 16000;  // bytes of a dialog text or of its definitions
 
 // Parses a keyword's value; nonzero = accepted.
 using KeywordHandler = std::function<int(const char* value)>;

@@ -15,8 +15,10 @@
 #include "core/random.h"
 #include "engine/film_playback.h"
 #include "graphics/compositor.h"
+#include "graphics/font.h"
 #include "graphics/graphics_state.h"
 #include "interaction/input.h"
+#include "interaction/tell.h"
 #include "platform/cd_audio.h"
 #include "platform/platform.h"
 #include "script/script.h"
@@ -24,6 +26,7 @@
 #include "storage/archive.h"
 #include "storage/data_set.h"
 #include "world/animation.h"
+#include "world/character_media.h"
 #include "world/world.h"
 
 namespace vexa::engine {
@@ -125,6 +128,11 @@ struct Engine {
   graphics::Compositor compositor;
   std::unique_ptr<script::ScriptState> script;
   std::unique_ptr<script::EngineHost> script_host;  // what the script machine asks of the engine
+  // The main character outlives the world that points at it.
+  std::unique_ptr<world::CharacterState> character;
+  std::unique_ptr<world::GraphicsCharacterMedia> character_media;
+  std::unique_ptr<world::CharacterServices> character_services;
+  std::unique_ptr<SaveCharacterPort> character_saves;  // the character's part of saved games
   std::unique_ptr<world::WorldState> world;
   // What the world needs of the display, texts, the character, the cursor and the player's side
   // (world/links.h); a feature that owns one of them replaces the engine's stand-in here.
@@ -144,6 +152,9 @@ struct Engine {
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
   int grab_counter = 0;  // the next screen-grab number to try
+  std::unique_ptr<graphics::FontTable> fonts;
+  std::unique_ptr<interaction::Texts> texts;  // spoken texts, menus and dialogs
+  std::unique_ptr<interaction::TellHost> tell_host;
   SaveState saves;
   FilmPlayback film;
 };
@@ -170,9 +181,18 @@ void wire_saves(Engine& engine);
 void open_saves(Engine& engine);
 // Installs the keyboard and mouse input with the start-up key bindings.
 void install_engine_input(Engine& engine);
+// Creates the main character (cleared) and wires it to the world, the scripts and the tick.
+void wire_character(Engine& engine);
+// Saved games keep the main character (after wire_character and wire_saves).
+void wire_character_saves(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);
+// Fonts, spoken texts and dialogs: created with the world, freed at shutdown; a click on a
+// shown text or menu is used up by it.
+void wire_texts(Engine& engine);
+void close_texts(Engine& engine);
+bool text_takes_click(Engine& engine);
 
 int split_command_line(const char* command_line, CommandLine& out);
 void install_default_palette(std::uint8_t* palette);

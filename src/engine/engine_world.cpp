@@ -62,6 +62,8 @@ void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
   switch (event.type) {
     case interaction::kEventInfo:
     case interaction::kEventUse:
+      if (text_takes_click(e)) break;
+      [[fallthrough]];
     case interaction::kEventKey:
       core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
@@ -179,7 +181,10 @@ void create_world(Engine& e) {
   world::register_anim_ops(*e.animation, *e.world, cd);
   install_films(e);
   world::install_world(*e.world);
+  wire_character(e);
+  wire_texts(e);
   wire_saves(e);
+  wire_character_saves(e);
 }
 
 void start_display_parts(Engine& e) {
@@ -214,6 +219,7 @@ void start_display_parts(Engine& e) {
 }
 
 void close_subsystems(Engine& e) {
+  close_texts(e);
   platform::cd_stop(e.cd);
   write_slot_names(e.saves);
   if (e.animation) {

@@ -24,7 +24,8 @@ void show_text(SaveState& s, world::GameObject& object, const char* text) {
   if (object.picture) world::remove_sprite(w, *w.screen, object.picture);
   const bool fonts = w.script && script::get_engine_int(*w.script, "subtitles") != 0 && w.text && w.text->font_loaded();
   if (fonts) {
-    object.picture = w.text->make_text_sprite(*w.screen, text, object.last_x, object.last_y, kTextAlignment);
+    object.picture = w.text->make_text_sprite(*w.screen, &object, text, object.last_x, object.last_y, kTextAlignment,
+                                              script::get_engine_int(*w.script, "edit_font"));
     return;
   }
   const int pitch = kSlotTextWidth / 8;

@@ -3,6 +3,7 @@
 
 #include "core/config.h"
 #include "engine/engine.h"
+#include "engine/save.h"
 
 namespace vexa::engine {
 
@@ -17,14 +18,19 @@ bool ScriptHost::key_code(const char* key_name, std::int32_t& code) {
 
 void ScriptHost::release_process(script::Process& process) {
   if (e_.world) world::release_process_media(*e_.animation, *e_.world, e_.world->screen, process);
+  if (e_.character && e_.character->main.waiting_process == &process) e_.character->main.waiting_process = nullptr;
 }
+
+bool ScriptHost::main_character_standing() {
+  return !e_.character || e_.character->main.state == world::kStanding;
+}
+
+bool ScriptHost::load_game(std::int32_t slot) { return engine::load_game(e_.saves, slot) == 1; }
 
 void ScriptHost::mouse_world_position(std::int32_t& x, std::int32_t& y) {
   x = e_.input.tick_mouse_x;
   y = e_.input.tick_mouse_y;
 }
-
-bool ScriptHost::load_game(std::int32_t slot) { return engine::load_game(e_.saves, slot) == 1; }
 
 bool ScriptHost::gamma_supported() { return e_.platform->hardware_darkness(); }
 void ScriptHost::force_full_redraw() { e_.compositor.force_full = true; }

@@ -18,10 +18,10 @@ class ScriptHost final : public script::EngineHost {
   void release_process(script::Process& process) override;
   void mouse_world_position(std::int32_t& x, std::int32_t& y) override;
   bool load_game(std::int32_t slot) override;
-  void dialog_step() override {}
+  void dialog_step() override;
   bool gamma_supported() override;
   void force_full_redraw() override;
-  bool main_character_standing() override { return true; }
+  bool main_character_standing() override;
   void palette_changed() override;
   void reload_inventory_region(const char*) override {}
   void hide_cursor() override {}

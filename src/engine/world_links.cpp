@@ -42,6 +42,17 @@ void EngineCursor::mouse_world_position(int& x, int& y) {
 
 void EngineInteraction::clear_input_queue() { interaction::clear_events(input_); }
 
+bool EngineInteraction::dialog_running() { return texts_ && interaction::dialog_running(texts_->dialog); }
+
+// A screen change drops the dialog without waking its owner: the owner went with the screen.
+void EngineInteraction::end_dialog() {
+  if (dialog_running()) interaction::drop_dialog(texts_->dialog, *texts_->script);
+}
+
+bool EngineInteraction::tell_tick(int x, int y) { return texts_ && interaction::tell_tick(*texts_, x, y); }
+
+bool EngineInteraction::spoken_text_shown() { return texts_ && texts_->tell.shown; }
+
 void wire_world_links(Engine& e) {
   if (!e.display_link) e.display_link = std::make_unique<EngineDisplay>(e);
   if (!e.text_link) e.text_link = std::make_unique<NeutralText>();

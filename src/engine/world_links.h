@@ -4,6 +4,7 @@
 #pragma once
 
 #include "interaction/input.h"
+#include "interaction/tell.h"
 #include "world/links.h"
 
 namespace vexa::engine {
@@ -34,7 +35,9 @@ class EngineDisplay final : public world::DisplayLink {
 
 class NeutralText final : public world::TextLink {
  public:
-  graphics::SceneItem* make_text_sprite(world::Screen&, const char*, int, int, int) override { return nullptr; }
+  graphics::SceneItem* make_text_sprite(world::Screen&, world::GameObject*, const char*, int, int, int, int) override {
+    return nullptr;
+  }
   bool font_loaded() override { return false; }
   void overlay_text(int, int, const char*) override {}
 };
@@ -75,21 +78,24 @@ class EngineInteraction final : public world::InteractionLink {
   void close_mouse_areas() override {}
   const char* return_held_to_inventory() override { return nullptr; }
   void hold_from_inventory(const char*) override {}
-  bool dialog_running() override { return false; }
-  void end_dialog() override {}
-  bool tell_tick(int, int) override { return false; }
+  bool dialog_running() override;
+  void end_dialog() override;
+  bool tell_tick(int x, int y) override;
   bool inventory_open() override { return false; }
   world::GameObject* inventory_hit(int, int) override { return nullptr; }
   bool in_inventory(const char*) override { return false; }
   void clear_inventory() override {}
   void other_request(int, const script::Request&, script::Process&) override {}
   void clear_input_queue() override;
-  bool spoken_text_shown() override { return false; }
+  bool spoken_text_shown() override;
   void raise_end_flag() override { end_flag_ = true; }
+  // The spoken texts and dialogs the tell and dialog answers come from (none: neutral).
+  void use_texts(interaction::Texts* texts) { texts_ = texts; }
 
  private:
   interaction::InputState& input_;
   bool& end_flag_;
+  interaction::Texts* texts_ = nullptr;
 };
 
 // Makes the engine's links and points the world at them.

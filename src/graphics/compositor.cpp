@@ -17,6 +17,7 @@ namespace vexa::graphics {
 namespace {
 
 constexpr int kMaxCopyRows = 800;
+constexpr int kTextLineColours = 40;  // entries of a text-lines item's colour list
 
 // The locked WorkArea.
 struct Frame {
@@ -233,6 +234,14 @@ void draw_item_in(GraphicsState& gs, const Scene& scene, const SceneItem& item,
       fill_rect(format, area, t.rx(vx), t.ry(vy), pic.width, pic.height, 0);
       break;
     case kKindText:
+      // Text lines with a colour list: band i of 16 rows in colour i (the menu highlight).
+      if (pic.pixels && pic.palette) {
+        for (int band = 0; band * kBwGlyphHeight < pic.height && band < kTextLineColours; ++band)
+          bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy) + band * kBwGlyphHeight, t.box.w, t.box.h, pic.pixels, 0,
+                    band * kBwGlyphHeight, pic.width, pic.height, pic.width, kBwGlyphHeight, pic.palette[band]);
+        break;
+      }
+      [[fallthrough]];
     case kKindBwAtItem:
       if (pic.pixels)
         bw_expand(gs, t.dst, t.pitch, t.rx(vx), t.ry(vy), t.box.w, t.box.h, pic.pixels, 0, 0, pic.width, pic.height,
@@ -277,6 +286,33 @@ Box item_box(const Scene& scene, const SceneItem& item) {
   if (pic.kind == kKindBwMask) return {0, 0, scene.view_w, scene.view_h};
   int w = pic.kind == 0 ? item.crop_w : pic.width, h = pic.kind == 0 ? item.crop_h : pic.height;
   return {pic.x - scene.scroll_x, pic.y - scene.scroll_y, w, h};
+}
+
+// A character item: its treated copy blitted with its shadow into every piece it meets.
+void draw_character(Compositor& c, GraphicsState& gs, const Frame& f, const Scene& scene, const SceneItem& item,
+                    int level, bool optimizedraw) {
+  int w = 0, h = 0;
+  if (!character_copy(gs, scene, item, c.character, w, h)) return;
+  const Box box{item.picture.x - scene.scroll_x, item.picture.y - scene.scroll_y, w, h};
+  for_each_piece(c, scene, optimizedraw, [&](const TorusPiece& p) {
+    Box clip;
+    if (!intersect(box, {p.x, p.y, p.w, p.h}, clip)) return;
+    Target t = target_of(f, clip, p.tx, p.ty);
+    BlitParams b;
+    b.dst = t.dst;
+    b.pitch = t.pitch;
+    b.x = t.rx(box.x);
+    b.y = t.ry(box.y);
+    b.clip_width = t.box.w;
+    b.clip_height = t.box.h;
+    b.src = c.character.copy.data();
+    b.src_pitch = w;
+    b.w = w;
+    b.h = h;
+    b.shadow = true;
+    b.level = level;
+    blit_transparent(gs, b);
+  });
 }
 
 // Cuts one axis of a view span [pos, pos + len) at the WorkArea's edge `size`, giving one or
@@ -484,6 +520,8 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
              item->picture.width, item->picture.height, false, item_level, optimizedraw ? c.origin_x : 0,
              optimizedraw ? c.origin_y : 0);
         rain_drawn = true;
+      } else if (is_character_item(*item)) {
+        draw_character(c, gs, f, scene, *item, level, optimizedraw);
       } else {
         // After the rain every later item covers the whole screen: the drops fell everywhere.
         Box on_screen;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/compositor_character.h"
 #include "graphics/effects.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"
@@ -33,6 +34,7 @@ struct Compositor {
   int drawn_darkness = 0;                  // darkness drawn into the WorkArea by the last frame
   RainState rain;
   TintTables tint;
+  CharacterScratch character;  // the character pipeline's buffers
   std::vector<platform::Rect> present_rects;  // view rectangles of the frame just composed
   int shown_origin_x = 0, shown_origin_y = 0;  // origin of the last presented frame
 };

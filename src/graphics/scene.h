@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/item_list.h"
+#include "graphics/effects.h"
 #include "graphics/picture.h"
 #include "script/object.h"
 
@@ -58,6 +59,20 @@ struct SceneItem : core::ListItem {
   DirtyRect* pending_rect;
 };
 
+constexpr int kMaxSceneLights = 32;
+
+// What the character pipeline applies to character items: the screen's depth fog, tint map and
+// lights (none of each: a plain scaled copy).
+struct CharacterEffects {
+  const PictureDesc* fog = nullptr;
+  int fog_near = 0, fog_far = 0;
+  const PictureDesc* tint_map = nullptr;
+  int tint_percent = 0;
+  Light lights[kMaxSceneLights];
+  int light_count = 0;
+  int world_h = 0;
+};
+
 // One frame's view of a screen: its lists and view, and what decides how it is drawn.
 struct Scene {
   core::ItemList* items = nullptr;  // SceneItem, deepest first
@@ -69,6 +84,7 @@ struct Scene {
   bool scene_on = true;   // false: only texts are drawn
   bool torus = false;     // the `optimizedraw` WorkArea torus
   int rain_density = 0, rain_speed = 0;
+  CharacterEffects character;
 };
 
 // Adds a rectangle clipped to the view, its left edge moved down to the 8-pixel grid; none when

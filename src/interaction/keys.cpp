@@ -2,15 +2,11 @@
 // acute dead keys composed and the character moved into the game's text encoding.
 #include "interaction/input.h"
 
+#include "graphics/font.h"
+
 namespace vexa::interaction {
 
 namespace {
-
-// The fonts' character map for charset 1250: game characters 128..169 to Windows-1250
-// (170..255 map to themselves).
-constexpr std::uint8_t kFontMap1250[42] = {
-    200, 252, 233, 239, 228, 207, 141, 232, 236, 204, 188, 205, 140, 190, 196, 193, 201, 158, 142, 244, 246,
-    211, 249, 218, 253, 214, 220, 138, 156, 221, 216, 157, 225, 237, 243, 250, 242, 210, 217, 212, 154, 248};
 
 struct Composition {
   char base;
@@ -45,8 +41,8 @@ void build_keyboard_charset(int charset_option, std::uint8_t out[kCharsetTableSi
   if (charset_option != 1250) return;
   // Inverse of the font map; where a Windows-1250 character is reached both by a mapped game
   // character and by the identity above 169, the mapped one wins.
-  for (int g = 0; g < static_cast<int>(sizeof kFontMap1250); ++g)
-    out[kFontMap1250[g] - 128] = static_cast<std::uint8_t>(128 + g);
+  for (int g = 0; g < graphics::kCharMap1250Size; ++g)
+    out[graphics::kCharMap1250[g] - 128] = static_cast<std::uint8_t>(128 + g);
 }
 
 int compose_dead_key(bool caron, bool acute, int c) {

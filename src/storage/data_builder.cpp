@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/config.h"
 #include "storage/db_file.h"
 #include "storage/names.h"
 #include "storage/scramble.h"
@@ -45,10 +46,16 @@ std::string unescape(const std::string& s) {
   return out;
 }
 
-bool parse_kind(const std::string& word, RecordKind& kind, bool& inline_text) {
+// Dialog texts and their definitions are text records the build checks as the engine reads them.
+enum class TextCheck { none, dialog, definitions };
+
+bool parse_kind(const std::string& word, RecordKind& kind, bool& inline_text, TextCheck& check) {
   inline_text = false;
+  check = TextCheck::none;
   if (word == "object") kind = RecordKind::object;
   else if (word == "text") kind = RecordKind::text;
+  else if (word == "dialog") { kind = RecordKind::text; check = TextCheck::dialog; }
+  else if (word == "dialogdef") { kind = RecordKind::text; check = TextCheck::definitions; }
   else if (word == "textline") { kind = RecordKind::text; inline_text = true; }
   else if (word == "fname") kind = RecordKind::fname;
   else if (word == "region") kind = RecordKind::region;
@@ -111,8 +118,10 @@ bool read_manifest(const std::string& manifest_path, const BuildCallbacks& callb
 
     BuiltRecord record{RecordKind::raw, name, {}, number};
     bool inline_text = false;
-    if (!parse_kind(kind_word, record.kind, inline_text))
-      return fail("unknown record kind '" + kind_word + "' (object, text, textline, fname, region or raw)");
+    TextCheck check = TextCheck::none;
+    if (!parse_kind(kind_word, record.kind, inline_text, check))
+      return fail("unknown record kind '" + kind_word +
+                  "' (object, text, textline, dialog, dialogdef, fname, region or raw)");
     if (name.empty()) return fail("missing record name");
     if (name.size() > static_cast<std::size_t>(kNameLength)) return fail("record name '" + name + "' is longer than 31 characters");
     if (source.empty() && !inline_text) return fail("missing source for record '" + name + "'");
@@ -158,6 +167,16 @@ bool read_manifest(const std::string& manifest_path, const BuildCallbacks& callb
       }
     }
     if (record.bytes.size() > static_cast<std::size_t>(INT32_MAX / 2)) return fail("record '" + name + "' is too large");
+    if (check != TextCheck::none && record.bytes.size() > core::kDialogTextMax)
+      return fail(source + ": " + std::to_string(record.bytes.size()) + " bytes, more than a dialog holds (" +
+                  std::to_string(core::kDialogTextMax) + ")");
+    if (check == TextCheck::definitions) {
+      core::KeywordList names;
+      std::string text(record.bytes.begin(), record.bytes.end());
+      char why[64] = {};
+      if (int bad = core::parse_definitions(names, text.c_str(), why, sizeof why))
+        return fail(source + ": Error on line no." + std::to_string(bad) + " of dialog def (" + why + ").");
+    }
     records.push_back(std::move(record));
   }
   return true;

@@ -9,6 +9,9 @@
 //                           file holds the compiled record as it is stored
 //   text     NAME  FILE     text record: the file's bytes
 //   textline NAME  TEXT...  text record: the rest of the line (escapes \n, \t and \\)
+//   dialog   NAME  FILE     text record holding a dialog (.dlg): at most 16000 bytes
+//   dialogdef NAME FILE     text record holding a dialog's definitions (.def), parsed as the
+//                           engine parses them; an error names the line
 //   fname    NAME  FILE     file-name record: FILE itself (at most 31 characters) is stored
 //   region   NAME  FILE     region record: a region text file, or ".bin" for a stored record
 //   raw      NAME  FILE     any record: the file's bytes as they are

@@ -37,8 +37,10 @@ struct DisplayLink {
 // Texts the world puts on the screen with the game's fonts.
 struct TextLink {
   virtual ~TextLink() = default;
-  // A text sprite at (x, y) of the given placement kind; none when no font is loaded.
-  virtual graphics::SceneItem* make_text_sprite(Screen& screen, const char* text, int x, int y, int kind) = 0;
+  // A text sprite at (x, y) of the given placement kind, as the owner's picture when one is
+  // given, in font `font` (-1: the hover labels' "objtext_font"); none when no font is loaded.
+  virtual graphics::SceneItem* make_text_sprite(Screen& screen, GameObject* owner, const char* text, int x, int y,
+                                                int kind, int font) = 0;
   virtual bool font_loaded() = 0;
   virtual void overlay_text(int x, int y, const char* text) = 0;  // the developer overlay
 };

@@ -80,6 +80,7 @@ Screen* create_screen(WorldState& world, const char* name, const char* previous)
 
 void free_screen(WorldState& world, Screen* screen) {
   if (!screen) return;
+  if (world.hooks.screen_freeing) world.hooks.screen_freeing(*screen);
   if (world.screen == screen) world.screen = nullptr;
   core::list_for_each<GameObject>(&screen->objects, [&](GameObject* object) {
     if (world.cursor && (object->cursor_picture || object->cursor_animation)) world.cursor->free_object_cursor(*object);
@@ -352,7 +353,7 @@ void show_hover_label(WorldState& world, int x, int y, Screen& screen) {
   }
   SceneItem* label = nullptr;
   if (world.text && world.text->font_loaded()) {
-    label = world.text->make_text_sprite(screen, text, x, y, kind);
+    label = world.text->make_text_sprite(screen, nullptr, text, x, y, kind, -1);
   } else {
     int length = static_cast<int>(std::strlen(text));
     int width = kLabelCharWidth * length;

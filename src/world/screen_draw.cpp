@@ -2,6 +2,7 @@
 // screen (its frame counter, the first-frame flag, a rain that has run its course).
 #include "world/screen_draw.h"
 
+#include "world/character.h"
 #include "world/screen.h"
 #include "world/world.h"
 
@@ -35,6 +36,7 @@ graphics::Scene frame_scene(WorldState& world, Screen& screen) {
   scene.torus = world.options.optimizedraw != 0;
   scene.rain_density = world.rain_density;
   scene.rain_speed = world.rain_speed;
+  fill_character_effects(screen, scene.character);
   return scene;
 }
 

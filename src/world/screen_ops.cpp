@@ -546,9 +546,8 @@ int op_show_text(WorldState* w, OpCall& c) {
     core::log_printf(1, "Fonts are not available for text %s of object %s.\n", text_name, name);
     return script::kOpContinue;
   }
-  if (object->picture) remove_sprite(*w, *w->screen, object->picture);
-  object->picture = w->text->make_text_sprite(*w->screen, reinterpret_cast<const char*>(text.data()), object->last_x,
-                                              object->last_y, c.args[2]);
+  object->picture = w->text->make_text_sprite(*w->screen, object, reinterpret_cast<const char*>(text.data()),
+                                              object->last_x, object->last_y, c.args[2], -1);
   return script::kOpContinue;
 }
 

@@ -1,5 +1,5 @@
 // The world as scripts see it: the WorldState that holds the current screen, the pending
-// screen request and the databases the screens read and patch, the links through which
+// screen request and the databases the screens read and patch, the links and hooks through which
 // the other subsystems take part, and the screen change and object life cycle.
 #pragma once
 
@@ -37,6 +37,14 @@ struct GameData {
   std::function<bool()> recreate_patch;
 };
 
+// A screen about to be freed, for whoever keeps a reference to it (the main character); may
+// stay empty.
+struct WorldHooks {
+  // Called first when a screen is freed: developer tool windows, the cursor's own picture and
+  // the main character's fog reference to this screen go away before the lists are emptied.
+  std::function<void(Screen& screen)> screen_freeing;
+};
+
 constexpr int kEntryNormal = 0;
 constexpr int kEntryFresh = 1;
 constexpr int kEntryBack = 2;
@@ -53,6 +61,7 @@ struct WorldState {
   int view_w = 640, view_h = 480, bits = 8;
   bool wide_work_surface = false;
   GameData data;
+  WorldHooks hooks;
   // Pictures and the display, texts, the main character, the cursor and the player's side;
   // none: the world behaves neutrally.
   DisplayLink* display = nullptr;

@@ -56,7 +56,7 @@ TEST_F(SlotNameOps, ShowsTheNameWithTheBuiltInFontOrAFont) {
   int kind = -1;
   world_->text = &text_;
   text_.fonts = true;
-  text_.on_make_text_sprite = [&](world::Screen&, const char* text, int, int, int k) {
+  text_.on_make_text_sprite = [&](world::Screen&, world::GameObject*, const char* text, int, int, int k, int) {
     made = text;
     kind = k;
     return static_cast<world::SceneItem*>(nullptr);

@@ -7,33 +7,6 @@
 namespace vexa::graphics::test {
 namespace {
 
-// An uncompressed BMP; pixel(x, y) gives the file's bytes for one pixel (top-down coordinates).
-template <class F>
-Bytes make_bmp(int w, int h, int bits, F pixel, int compression = 0) {
-  int row = w * bits / 8, pad = (4 - row % 4) % 4;
-  int table = bits == 8 ? 1024 : 0;
-  Bytes b = {'B', 'M'};
-  put32(b, 54 + table + (row + pad) * h);
-  put32(b, 0);
-  put32(b, 54 + table);
-  put32(b, 40);
-  put32(b, w);
-  put32(b, h);
-  put16(b, 1);
-  put16(b, bits);
-  put32(b, compression);
-  for (int i = 0; i < 5; ++i) put32(b, 0);
-  for (int i = 0; i < table / 4; ++i) b.insert(b.end(), {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i), 0});
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      Bytes p = pixel(x, y);
-      b.insert(b.end(), p.begin(), p.end());
-    }
-    for (int i = 0; i < pad; ++i) b.push_back(0xCC);
-  }
-  return b;
-}
-
 Bytes bgr(int x, int y) { return {static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 200}; }
 
 TEST_F(GraphicsTest, EightBitBmpWithRowPaddingLoadsWithoutSkew) {

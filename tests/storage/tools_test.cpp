@@ -32,9 +32,13 @@ TEST_F(ToolsTest, AdbBuildsAManifestThatTheDataSetReads) {
   std::filesystem::create_directories("src");
   write_file("src/hello.txt", "Hello from a file.");
   write_file("src/obj.bin", std::string("\x00\x00\x00\x00\x00\x00\x00", 7));
+  write_file("src/talk.dlg", "@Greet\nHello.\n");
+  write_file("src/talk.def", "greet = 1\n");
   write_file("src/manifest.txt",
              "# the test game\n"
              "text     t_hello   hello.txt\n"
+             "dialog   d_talk    talk.dlg\n"
+             "dialogdef d_defs   talk.def\n"
              "\n"
              "textline t_line    Two\\nlines\n"
              "fname    bg_room   Room1.PCX\n"
@@ -61,6 +65,8 @@ TEST_F(ToolsTest, AdbBuildsAManifestThatTheDataSetReads) {
     std::string text;
     ASSERT_TRUE(read_text(set, "t_line", text));
     EXPECT_EQ(text, "Two\nlines");
+    ASSERT_TRUE(read_text(set, "d_talk", text));
+    EXPECT_EQ(text, "@Greet\nHello.\n");
     char file_name[kNameSize];
     ASSERT_TRUE(read_file_name(set, "BG_ROOM", file_name));
     EXPECT_STREQ(file_name, "Room1.PCX");
@@ -83,7 +89,11 @@ TEST_F(ToolsTest, AdbManifestErrorsNameTheFileAndLine) {
       {"fname a\n", "m.txt:1: missing source"},
       {"text abcdefghijabcdefghijabcdefghijab a.txt\n", "m.txt:1: record name"},
       {"fname f abcdefghijabcdefghijabcdefghijab.pcx\n", "m.txt:1: file name"},
+      {"dialogdef d bad.def\n", "m.txt:1: bad.def: Error on line no.2 of dialog def (low value)."},
+      {"dialog d long.dlg\n", "m.txt:1: long.dlg: 16001 bytes, more than a dialog holds (16000)"},
   };
+  write_file("bad.def", "greet = 1\nbye = 0\n");
+  write_file("long.dlg", std::string(16001, 'x'));
   write_file("data.adb", "previous build");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.manifest);

@@ -27,6 +27,7 @@ namespace vexa::world::test {
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    world_.reset();  // a world from an earlier SetUp goes before the script state it points to
     script_ = script::make_script_state();
     script_->hooks.fetch_object_record = [this](const char* name, std::vector<std::uint8_t>& out) {
       auto it = objects_.find(lower(name));

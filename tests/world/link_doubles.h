@@ -32,9 +32,11 @@ struct TestDisplay : DisplayLink {
 
 struct TestText : TextLink {
   bool fonts = false;
-  std::function<SceneItem*(Screen& screen, const char* text, int x, int y, int kind)> on_make_text_sprite;
-  SceneItem* make_text_sprite(Screen& screen, const char* text, int x, int y, int kind) override {
-    return on_make_text_sprite ? on_make_text_sprite(screen, text, x, y, kind) : nullptr;
+  std::function<SceneItem*(Screen& screen, GameObject* owner, const char* text, int x, int y, int kind, int font)>
+      on_make_text_sprite;
+  SceneItem* make_text_sprite(Screen& screen, GameObject* owner, const char* text, int x, int y, int kind,
+                              int font) override {
+    return on_make_text_sprite ? on_make_text_sprite(screen, owner, text, x, y, kind, font) : nullptr;
   }
   bool font_loaded() override { return fonts; }
   void overlay_text(int, int, const char*) override {}

@@ -41,6 +41,8 @@ const char* kHelp =
     "                       any other file is a compiled object record\n"
     "  text     NAME FILE   the file's bytes are the text\n"
     "  textline NAME TEXT   the rest of the line is the text (\\n, \\t and \\\\ escapes)\n"
+    "  dialog   NAME FILE   a dialog text (.dlg), at most 16000 bytes\n"
+    "  dialogdef NAME FILE  a dialog's definitions (.def), checked as the engine parses them\n"
     "  fname    NAME FILE   the file name FILE (at most 31 characters) is stored\n"
     "  region   NAME FILE   a region text file, or FILE.bin holding a stored region record\n"
     "  raw      NAME FILE   the file's bytes as they are\n"
