@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "core/random.h"
 #include "engine/film_playback.h"
+#include "engine/engine_player.h"
 #include "graphics/compositor.h"
 #include "graphics/font.h"
 #include "graphics/graphics_state.h"
@@ -32,6 +33,8 @@
 #include "world/world.h"
 
 namespace vexa::engine {
+
+struct InventoryWiring;
 
 constexpr int kMaxWords = 10;
 constexpr int kCommandLineSize = 1024;
@@ -122,7 +125,6 @@ struct Engine {
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
   core::Random random;  // the engine's one random generator
-  bool end_flag = false;  // the player asked to quit
 
   storage::Archives archives;
   storage::DataSet data;
@@ -154,15 +156,16 @@ struct Engine {
   // Headless with --fast: the sound output is consumed once per tick instead of in real time,
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
-  int grab_counter = 0;  // the next screen-grab number to try
+  interaction::GrabState grab;  // the next screen-grab number, the grab folder's choice
   std::unique_ptr<graphics::FontTable> fonts;
   std::unique_ptr<interaction::Texts> texts;  // spoken texts, menus and dialogs
   std::unique_ptr<interaction::TellHost> tell_host;
   SaveState saves;
   FilmPlayback film;
+  std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
   interaction::InventoryState inventory;
-  std::unique_ptr<interaction::InventoryPeers> inventory_peers;
-  std::unique_ptr<world::InteractionLink> inventory_link;  // wraps interaction_link
+  std::shared_ptr<InventoryWiring> inventory_wiring;       // the inventory's peers (wire_inventory)
+  std::unique_ptr<world::InteractionLink> inventory_link;  // wraps the player's interaction link
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.
@@ -195,9 +198,9 @@ void wire_character_saves(Engine& engine);
 void start_old_scene(Engine& engine);
 // With the "chartool" option: the character tool's start key among the game's bindings.
 void wire_char_tool(Engine& engine);
-// The inventory's wiring: peers, key, per-frame step, events 7 and 9 and the corner click.
+// The inventory's wiring (after wire_player): its peers, the player layer's inventory link, the
+// world's interaction link, its part of saved games, its key and its per-frame step.
 void wire_inventory(Engine& engine);
-bool dispatch_inventory_event(Engine& engine, const interaction::QueuedEvent& event);
 void free_engine_inventory(Engine& engine);
 // The screen a change leaves is the game screen, never the inventory's: an open one closes.
 void close_inventory_for_screen_change(Engine& engine);

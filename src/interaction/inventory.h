@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interaction/input.h"
+#include "interaction/user_action_bindings.h"  // the events 7 and 9 and the key-binding slots
 #include "script/script.h"
 #include "world/world.h"
 
@@ -32,12 +33,6 @@ constexpr int kCountWidth = 40, kCountHeight = 16;  // room for five digits of t
 constexpr int kSlotDepth = 10;
 constexpr int kCornerSize = 3;  // a click at x <= 3 and y <= 3 opens or closes the inventory
 
-// Events the inventory takes from the queue.
-constexpr int kEventInventory = 7;       // open or close
-constexpr int kEventInventoryClick = 9;  // a click in the grid; (0, 0) closes
-
-// Key-binding slots the inventory reads.
-constexpr int kKeyQuit = 1, kKeyInfo = 2, kKeyUse = 3, kKeyMove = 4, kKeyInventory = 6;
 
 enum SlotState : std::int32_t {
   kSlotEmpty = 0,

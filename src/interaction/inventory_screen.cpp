@@ -88,12 +88,12 @@ int post_open(InputState& in, BindingNode& node) {
 }
 int is_close_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  return key_matches(inv, kKeyInventory, in.current_key) || key_matches(inv, kKeyQuit, in.current_key);
+  return key_matches(inv, kInventoryKeySlot, in.current_key) || key_matches(inv, kQuitKeySlot, in.current_key);
 }
 int is_click_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  return key_matches(inv, kKeyMove, in.current_key) || key_matches(inv, kKeyUse, in.current_key) ||
-         key_matches(inv, kKeyInfo, in.current_key);
+  return key_matches(inv, kMoveKeySlot, in.current_key) || key_matches(inv, kUseKeySlot, in.current_key) ||
+         key_matches(inv, kInfoKeySlot, in.current_key);
 }
 int is_grab_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
@@ -101,7 +101,7 @@ int is_grab_key(InputState& in, BindingNode& node) {
 }
 int is_inventory_key(InputState& in, BindingNode& node) {
   auto& inv = *static_cast<InventoryState*>(node.user);
-  return key_matches(inv, kKeyInventory, in.current_key);
+  return key_matches(inv, kInventoryKeySlot, in.current_key);
 }
 
 // Saves the player's bindings and puts the inventory's in their place. Double clicks act as

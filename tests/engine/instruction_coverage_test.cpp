@@ -15,8 +15,6 @@ namespace {
 
 // Instructions the player does not have yet: each feature that builds one takes it off here.
 const std::set<std::string> kMissing = {
-    "OP_ADD_MOUSE_AREA", "OP_CAN_ACT", "OP_DEFAULT_CURSOR", "OP_FREE_RESOURCE", "OP_HIDE_MOUSE", "OP_HOLD",
-    "OP_HOLD_PICTURE", "OP_LOAD_RESOURCE", "OP_SET_CURSOR", "OP_SHOW_MOUSE",
 };
 
 TEST(InstructionCoverage, EveryInstructionRunsInThePlayerButTheListedOnes) {

@@ -361,8 +361,8 @@ TEST_F(InventoryScreenTest, ScriptsUseTheInventoryInstructions) {
 TEST_F(InventoryScreenTest, BindingsWhileOpen) {
   InputState input;
   int key_slots[core::kKeySlots] = {};
-  key_slots[kKeyQuit] = 1;
-  key_slots[kKeyInventory] = 23;
+  key_slots[kQuitKeySlot] = 1;
+  key_slots[kInventoryKeySlot] = 23;
   bind_inventory_key(inv_, input, key_slots);
   go("garden");
   auto press = [&](int key) {
