@@ -1,6 +1,7 @@
 // End-to-end: the demo's inventory opened and closed by the player, headless: the inventory key
-// opens it (its screen loads once, with its close button) and closes it again, opens the kept
-// screen a second time, the button that does not click in the grid closes it, and the game goes on.
+// opens it (its screen loads once, with its close button) and closes it again, a click in the
+// top-left corner opens the kept screen, the button that does not click in the grid closes it,
+// and the game goes on; spoken texts give the inventory back when they end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -52,14 +53,15 @@ class DemoInventory : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(DemoInventory, KeyOpensAndClosesItAndTheGameGoesOn) {
+TEST_F(DemoInventory, KeyAndCornerOpenItButtonsCloseItAndTheGameGoesOn) {
   const std::string key = std::to_string(kKeyI) + " 105";
   // The start screen's intro film (a key would skip it) is over by tick 100.
   const std::vector<std::string> log = play(
       "T 5 move 320 240\n"
       "T 130 key " + key + "\n"                                 // opens: the inventory screen loads
       "T 160 key " + key + "\n"                                 // closes
-      "T 170 key " + key + "\n"                                 // opens the kept screen
+      "T 168 move 2 2\nT 170 down left 2 2\nT 171 up left 2 2\n"  // the top-left corner opens the kept screen
+      "T 173 move 320 240\n"
       "T 200 down left 320 240\nT 201 up left 320 240\n",      // the other button closes it
       "120,155,195,220", 500);
   const std::string game = frame(120), inventory = frame(155), again = frame(195), after = frame(220);
@@ -67,7 +69,7 @@ TEST_F(DemoInventory, KeyOpensAndClosesItAndTheGameGoesOn) {
   ASSERT_FALSE(inventory.empty());
   // Frames compare as whole files (printing them would say nothing).
   EXPECT_TRUE(inventory != game) << "the inventory key did not open the inventory";
-  EXPECT_TRUE(again == inventory) << "the second opening did not show the kept inventory screen";
+  EXPECT_TRUE(again == inventory) << "the corner click did not show the kept inventory screen";
   EXPECT_TRUE(after != inventory) << "the other button did not close the inventory";
 
   auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
