@@ -87,10 +87,24 @@ struct Scene {
   }
 };
 
+// A whole frame (composed and presented) against memcpy of the frame's bytes, timed in turn in
+// the same loop; the goals are at most 5x at 1024 x 768 x 32 and 4x at 640 x 480 x 16.
 void full_frame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false);
-  for (auto _ : state) scene.frame();
+  std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * state.range(2) / 8);
+  std::vector<std::uint8_t> a(bytes, 1), b(bytes);
+  std::chrono::steady_clock::duration in_frame{}, in_memcpy{};
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    scene.frame();
+    auto t1 = std::chrono::steady_clock::now();
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+    in_frame += t1 - t0;
+    in_memcpy += std::chrono::steady_clock::now() - t1;
+  }
   state.counters["pixels"] = static_cast<double>(state.range(0) * state.range(1));
+  state.counters["over_memcpy"] = static_cast<double>(in_frame.count()) / static_cast<double>(std::max<long long>(1, in_memcpy.count()));
 }
 
 void memcpy_frame(benchmark::State& state) {
@@ -136,11 +150,34 @@ void moving_sprite_over_effects(benchmark::State& state) {
   state.counters["dirty_over_whole"] = static_cast<double>(in_dirty.count()) / static_cast<double>(std::max<long long>(1, in_whole.count()));
 }
 
+// A tick in which nothing moves: nothing is dirty, so nothing is drawn or presented. The
+// counters are the tick's cost as a share of one core at 25 ticks a second (the goal is below
+// 1 %) and over a whole frame's, both measured in this run.
+void idle_tick(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1)), d = static_cast<int>(state.range(2));
+  Scene idle(w, h, d, true), whole(w, h, d, false);
+  std::chrono::steady_clock::duration in_idle{}, in_whole{};
+  const int presented = idle.display.presented_frames();
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    idle.frame();
+    auto t1 = std::chrono::steady_clock::now();
+    whole.frame();
+    in_idle += t1 - t0;
+    in_whole += std::chrono::steady_clock::now() - t1;
+  }
+  const double per_tick = std::chrono::duration<double>(in_idle).count() / static_cast<double>(state.iterations());
+  state.counters["core_percent_at_25"] = per_tick * 25 * 100;
+  state.counters["idle_over_whole"] = static_cast<double>(in_idle.count()) / static_cast<double>(std::max<long long>(1, in_whole.count()));
+  state.counters["presented"] = idle.display.presented_frames() - presented;
+}
+
 #define MODES ->Args({1024, 768, 32})->Args({640, 480, 16})->Unit(benchmark::kMicrosecond)
 BENCHMARK(memcpy_frame) MODES;
 BENCHMARK(full_frame) MODES;
 BENCHMARK(moving_sprite_whole) MODES;
 BENCHMARK(moving_sprite_dirty) MODES;
 BENCHMARK(moving_sprite_over_effects) MODES;
+BENCHMARK(idle_tick) MODES;
 
 }  // namespace

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < count; ++i) {
     const int inside = region_contains(probes[i][0], probes[i][1], *region);
     if (inside < -1 || inside > 1) __builtin_trap();
+    if (inside != region_contains_reference(probes[i][0], probes[i][1], *region)) __builtin_trap();  // the fast test's twin
   }
   for (int i = 1; i < count; ++i) {
     Way way;

@@ -28,3 +28,9 @@ def=$1/world_character_def
 mkdir -p "$def"
 for i in $(seq 16); do echo "walk$i.flc"; done > "$def/plain"
 { echo "#osm ; five kinds"; for i in $(seq 40); do echo "w$i.flc"; echo unused; done; } > "$def/osm"
+
+# Old-format scene files: every keyword, and wrong lines.
+scr=$1/world_old_scene
+mkdir -p "$scr"
+printf 'SCREEN\nbackground=hall.pcx\ndepth=5\npicture=lamp.pcx\nanimation=fire.flc\ncursor=hand.pcx\nexit=door\nregion=floor\nobject=chest\ntext=an old chest\nwidth=1\nheight=2\ndelay=3\nmoveregion=floor\ncharpos=100 300\nchardir=4\n' > "$scr/every_keyword"
+printf 'SCENE\ndepth=4\nobject.box\ndepth=deep\ncharpos=7\nregion=none\n' > "$scr/wrong_lines"

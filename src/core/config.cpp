@@ -222,6 +222,7 @@ void register_input_keywords(KeywordList& list, Options& o) {
   add_keyword(list, "quit", [&o](const char* value) { return set_key(o.key_slots, 1, value); });
   add_keyword(list, "grab", [&o](const char* value) { return set_key(o.key_slots, 79, value); });
   add_keyword(list, "debugging", int_option(o.debugging));
+  add_keyword(list, "chartool", int_option(o.chartool));
 }
 
 int key_code(const char* name) {

@@ -38,6 +38,7 @@ struct Options {
   int film_switch = 1;
   int charset = 1250;
   int debugging = 1;
+  int chartool = 0;  // 1: the developers' character tool answers its start key
   // Display choices beyond the original: kept in vexa.cfg as well.
   int integer_scale = 0;   // 1: scale the picture by whole factors only
   int linear_filter = 0;   // 1: linear filtering when the picture is scaled

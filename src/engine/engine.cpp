@@ -81,12 +81,12 @@ int start_engine(Engine& e) {
     install_engine_input(e);
     sound::play_test_sample(e.test_sample, *e.mixer, e.archives);  // sound is not up yet: nothing happens
     open_game_data(e);
+    wire_char_tool(e);
   }
-  if (e.options.oldscr) core::log_printf(1, "Old-format scene files are not supported; starting from the data set.\n");
-
   const CommandLine& cl = e.command_line;
   const char* start = cl.argc < 2 ? "main" : cl.words[1];
-  if (e.world) world::request_screen(*e.world, start, world::kEntryNormal);
+  if (!e.options.oldscr && e.world)  // an old-format scene is loaded once the display is up
+    world::request_screen(*e.world, start, world::kEntryNormal);
   core::commit_log();
   if (e.script) script::free_all_processes(*e.script);
   if (e.world) e.world->write_patch_on_leave = 0;
@@ -110,6 +110,7 @@ int create_main_window(Engine& e) {
 
 void after_window_setup(Engine& e) {
   if (e.run.wire_subsystems) start_display_parts(e);
+  if (e.run.wire_subsystems) start_old_scene(e);
   const core::VideoModeInfo& mode = video_mode(e);
   e.platform->warp_mouse(mode.width / 2, mode.height / 2);
 }

@@ -17,6 +17,7 @@
 #include "graphics/compositor.h"
 #include "graphics/font.h"
 #include "graphics/graphics_state.h"
+#include "interaction/char_tool.h"
 #include "interaction/input.h"
 #include "interaction/tell.h"
 #include "platform/cd_audio.h"
@@ -133,6 +134,7 @@ struct Engine {
   std::unique_ptr<world::GraphicsCharacterMedia> character_media;
   std::unique_ptr<world::CharacterServices> character_services;
   std::unique_ptr<SaveCharacterPort> character_saves;  // the character's part of saved games
+  std::unique_ptr<interaction::CharTool> char_tool;  // only with the "chartool" option
   std::unique_ptr<world::WorldState> world;
   // What the world needs of the display, texts, the character, the cursor and the player's side
   // (world/links.h); a feature that owns one of them replaces the engine's stand-in here.
@@ -185,6 +187,10 @@ void install_engine_input(Engine& engine);
 void wire_character(Engine& engine);
 // Saved games keep the main character (after wire_character and wire_saves).
 void wire_character_saves(Engine& engine);
+// With the "oldscr" option: the main character and the first screen from an old-format scene.
+void start_old_scene(Engine& engine);
+// With the "chartool" option: the character tool's start key among the game's bindings.
+void wire_char_tool(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

@@ -226,6 +226,7 @@ void close_subsystems(Engine& e) {
     world::free_sound_groups(*e.animation);
     world::stop_music(*e.animation);
   }
+  if (e.char_tool) interaction::unwire_char_tool(*e.char_tool);
   if (e.world && e.world->screen) {
     world::free_screen(*e.world, e.world->screen);
     e.world->screen = nullptr;

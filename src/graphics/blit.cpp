@@ -2,6 +2,7 @@
 // shadow flag and level. The row loops are written so that the compiler can vectorise them.
 #include "graphics/blit.h"
 
+#include "core/copy_bytes.h"
 #include "graphics/blit_common.h"
 
 namespace vexa::graphics {
@@ -28,6 +29,12 @@ bool clip(const BlitParams& in, BlitParams& p) {
   if (p.x + p.w > p.clip_width) p.w = p.clip_width - p.x;
   if (p.y + p.h > p.clip_height) p.h = p.clip_height - p.y;
   return p.w >= 1 && p.h >= 1;
+}
+
+// One row of an opaque copy; a source that overlaps its destination is moved.
+void copy_row(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+  if (core::ranges_overlap(d, s, n)) std::memmove(d, s, n);
+  else core::copy_bytes(d, s, n);
 }
 
 struct Rows {
@@ -177,7 +184,7 @@ void opaque(GraphicsState& gs, const BlitParams& p) {
   }
   Rows r = rows_of(p, sizeof(T), sizeof(T));
   if (p.level == 0) {
-    for (int i = 0; i < p.h; ++i, r.d += r.dpitch, r.s += r.spitch) std::memmove(r.d, r.s, sizeof(T) * p.w);
+    for (int i = 0; i < p.h; ++i, r.d += r.dpitch, r.s += r.spitch) copy_row(r.d, r.s, sizeof(T) * p.w);
     return;
   }
   prepare_intensity(gs, clamp_level(p.level));
@@ -222,7 +229,7 @@ void blit_opaque(GraphicsState& gs, const BlitParams& in) {
   switch (gs.format.depth) {
     case 8: {
       Rows r = rows_of(p, 1, 1);
-      for (int i = 0; i < p.h; ++i, r.d += r.dpitch, r.s += r.spitch) std::memmove(r.d, r.s, p.w);
+      for (int i = 0; i < p.h; ++i, r.d += r.dpitch, r.s += r.spitch) copy_row(r.d, r.s, p.w);
       break;
     }
     case 16:

@@ -501,6 +501,9 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     merge_dirty(scene);
   }
 
+  // With no dirty rectangle no pixel changes (only rain draws outside them): the items are
+  // only marked drawn, and nothing is presented.
+  const bool idle = !c.full_frame && !core::list_first(scene.rects);
   SceneItem* background = first->depth == scene.view_h ? first : nullptr;
   restore_background(c, gs, f, scene, background, effective_level(darkness, first->fade), optimizedraw);
   if (background) background->drawn = 1;
@@ -511,7 +514,9 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
   bool any = !(background && it == first);
   while (any) {
     auto* item = static_cast<SceneItem*>(it);
-    if (scene.scene_on || item->picture.kind == kKindText) {
+    if (idle && !rain_drawn && !(item->picture.kind == kKindRain && !item->owner_animation)) {
+      if (scene.scene_on || item->picture.kind == kKindText) item->drawn = 1;
+    } else if (scene.scene_on || item->picture.kind == kKindText) {
       int item_level = effective_level(darkness, item->fade);
       Box ibox = item_box(scene, *item);
       if (item->picture.kind == kKindRain && !item->owner_animation) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/copy_bytes.h"
 #include "core/log.h"
 
 namespace vexa::platform {
@@ -123,8 +124,8 @@ void frame_present(FrameBuffers& f, const Rect* rects, int count, int origin_x, 
       const CopyPiece& p = pieces[k];
       const std::size_t bytes = static_cast<std::size_t>(p.w) * bpp;
       for (int row = 0; row < p.h; ++row)
-        std::memcpy(&f.front[static_cast<std::size_t>(p.dst_y + row) * f.pitch + p.dst_x * bpp],
-                    &f.work[static_cast<std::size_t>(p.src_y + row) * f.pitch + p.src_x * bpp], bytes);
+        core::copy_bytes(&f.front[static_cast<std::size_t>(p.dst_y + row) * f.pitch + p.dst_x * bpp],
+                         &f.work[static_cast<std::size_t>(p.src_y + row) * f.pitch + p.src_x * bpp], bytes);
     }
     Rect clipped;
     clip_rect(rects[i], w, h, clipped);

@@ -78,6 +78,7 @@ bool on_segment(int px, int py, int sx, int sy, int dx, int dy);
 // Whether stepping from `start` toward `target` leaves the line start-along into the region.
 bool heads_inside(Point start, Point along, Point target, const Region& region);
 bool segment_leaves_region(Point p, Point q, const Region& region);
+bool segment_leaves_region_reference(Point p, Point q, const Region& region);  // the slow twin
 
 void straighten(Way& way, const Region& region);
 void shift_corners(Way& way, const Region& region);

@@ -83,7 +83,7 @@ bool corner_crossing_counts(Point x, Point p, Point q, Point s, Point e, const R
 
 }  // namespace
 
-bool segment_leaves_region(Point p, Point q, const Region& region) {
+bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
   const double dx = p.x - q.x, dy = p.y - q.y;
   std::size_t offset = 0;
   int index = 0;
@@ -95,6 +95,51 @@ bool segment_leaves_region(Point p, Point q, const Region& region) {
       const Point s{polygon.x(i), polygon.y(i)};
       const Point e{polygon.x((i + 1) % n), polygon.y((i + 1) % n)};
       const Point after{polygon.x((i + 2) % n), polygon.y((i + 2) % n)};
+      if (skip) {
+        skip = false;
+      } else {
+        EndCase r = end_point_case(p, q, s, e, after, skip, region);
+        if (r == EndCase::kNotOnEdge) r = end_point_case(q, p, s, e, after, skip, region);
+        if (r == EndCase::kCrossing) return true;
+        if (r == EndCase::kNothing) continue;
+      }
+      if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
+          std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
+        continue;  // the boxes miss: no crossing
+      const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
+      if (u < 0.0) continue;
+      const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};
+      if (squared(x, s) < 4 || squared(x, e) < 4) {
+        if (corner_crossing_counts(x, p, q, s, e, region)) return true;
+        continue;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The same test with the edges far from the segment passed over first: an edge whose box,
+// grown by a pixel, misses the segment's box has neither end on it and meets no crossing.
+bool segment_leaves_region(Point p, Point q, const Region& region) {
+  const double dx = p.x - q.x, dy = p.y - q.y;
+  const int lo_x = std::min(p.x, q.x) - 1, hi_x = std::max(p.x, q.x) + 1;
+  const int lo_y = std::min(p.y, q.y) - 1, hi_y = std::max(p.y, q.y) + 1;
+  std::size_t offset = 0;
+  int index = 0;
+  PolygonRef polygon;
+  while (next_polygon(region, offset, index, polygon)) {
+    const int n = polygon.count;
+    bool skip = false;
+    for (int i = 0; i < n; ++i) {
+      const int j = i + 1 < n ? i + 1 : 0;
+      const int sx = polygon.x(i), sy = polygon.y(i), ex = polygon.x(j), ey = polygon.y(j);
+      if (std::max(sx, ex) < lo_x || std::min(sx, ex) > hi_x || std::max(sy, ey) < lo_y || std::min(sy, ey) > hi_y) {
+        skip = false;
+        continue;
+      }
+      const int k = j + 1 < n ? j + 1 : 0;
+      const Point s{sx, sy}, e{ex, ey}, after{polygon.x(k), polygon.y(k)};
       if (skip) {
         skip = false;
       } else {
@@ -136,6 +181,9 @@ bool crosses_edge_properly(Point p, Point q, const Region& region) {
     for (int i = 0; i < polygon.count; ++i) {
       const int j = i + 1 < polygon.count ? i + 1 : 0;
       const Point s{polygon.x(i), polygon.y(i)}, e{polygon.x(j), polygon.y(j)};
+      if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
+          std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
+        continue;  // a proper crossing lies in both boxes
       const long long s1 = cross(p, q, s), s2 = cross(p, q, e);
       if ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) {
         const long long t1 = cross(s, e, p), t2 = cross(s, e, q);
@@ -157,11 +205,12 @@ void straighten(Way& way, const Region& region) {
     int ia = 0, ib = 1;
     for (int ic = 2; ic < way.count; ++ic) {
       const Point a = way.points[ia], b = way.points[ib], c = way.points[ic];
-      const bool drop = (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
-                        on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) ||
-                        on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
-                        (heads_inside(a, b, c, region) && heads_inside(c, b, a, region) && !segment_leaves_region(a, c, region))) &&
-                        !crosses_edge_properly(a, c, region);
+      // Every test is free of side effects; the cheap exact one that forbids the shortcut runs first.
+      const bool drop = !crosses_edge_properly(a, c, region) &&
+                        (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
+                         on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) ||
+                         on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
+                         (heads_inside(a, b, c, region) && heads_inside(c, b, a, region) && !segment_leaves_region(a, c, region)));
       if (drop) {
         keep[ib] = false;
         removed = true;

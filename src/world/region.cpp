@@ -86,7 +86,11 @@ int region_point_count(const Region& region) {
 void recompute_region_box(Region& region) {
   region.min_x = region.min_y = 0;
   region.max_x = region.max_y = kRegionCoordMax;
-  if (region_contains(kRegionEverywhereProbe, kRegionEverywhereProbe, region) > 0) return;
+  region.edges.usable = false;
+  if (region_contains(kRegionEverywhereProbe, kRegionEverywhereProbe, region) > 0) {
+    build_region_edges(region);
+    return;
+  }
   int min_x = kRegionCoordMax, min_y = kRegionCoordMax, max_x = -kRegionCoordMax - 1, max_y = -kRegionCoordMax - 1;
   bool any = false;
   std::size_t offset = 0;
@@ -101,11 +105,15 @@ void recompute_region_box(Region& region) {
       any = true;
     }
   }
-  if (!any) return;  // no points: the fresh box stays
+  if (!any) {  // no points: the fresh box stays
+    build_region_edges(region);
+    return;
+  }
   region.min_x = static_cast<std::int16_t>(min_x);
   region.max_x = static_cast<std::int16_t>(max_x);
   region.min_y = static_cast<std::int16_t>(min_y);
   region.max_y = static_cast<std::int16_t>(max_y);
+  build_region_edges(region);
 }
 
 namespace {
@@ -119,7 +127,7 @@ struct SideLine {
 
 }  // namespace
 
-int region_contains(int px, int py, const Region& region) {
+int region_contains_reference(int px, int py, const Region& region) {
   if (px == region.anchor_x && py == region.anchor_y) return 1;
   if (px < region.min_x || px > region.max_x || py < region.min_y || py > region.max_y) return -1;
   if (region.polygon_count <= 0) return -1;

@@ -18,6 +18,32 @@ constexpr int kRegionEverywhereProbe = 32757;
 constexpr int kRegionTextMaxPoints = 166;    // points one line of the text form may hold
 constexpr int kRegionPointFields = 3;        // x, y and a carried third value per point
 
+// Corner lists of a region laid out for the fast inside test, built by recompute_region_box
+// with the copy of the polygon data and anchor they were built from; the test uses them only
+// while the region still holds exactly that data.
+struct RegionEdges {
+  std::vector<std::int16_t> source;  // the polygon data they were built from
+  std::int16_t anchor_x = 0, anchor_y = 0, polygon_count = -1;
+  bool usable = false;               // false when the anchor lies on an edge
+  std::vector<std::int32_t> x, y;    // every polygon's corners, its first corner repeated after its last
+  std::vector<std::int32_t> start;   // first index of each polygon in x and y, then the end
+  std::vector<char> anchor_odd;      // the anchor inside each polygon by the even-odd rule
+  // Every corner seen from the anchor, sorted by direction; the nearest of each direction.
+  struct Ray {
+    std::int32_t dx, dy, reach;  // reach: the larger of |dx| and |dy|
+  };
+  std::vector<Ray> rays;
+  // Horizontal bands of 2^band_shift rows from band_y; each lists the edges (index of their
+  // first corner, polygon number) whose rows meet it. Only for at most 64 polygons.
+  struct BandEdge {
+    std::int32_t corner, polygon;
+  };
+  int band_y = 0, band_shift = 0;
+  std::vector<std::int32_t> band_start;  // bands + 1 entries
+  std::vector<BandEdge> band_edges;
+  std::uint64_t anchor_mask = 0;  // anchor_odd as bits
+};
+
 // A region in memory. `polygons` holds, one polygon after another, an int16 point count n
 // followed by n points of (x, y, third value); it is kept well-formed for polygon_count polygons.
 struct Region {
@@ -26,6 +52,7 @@ struct Region {
   std::vector<std::int16_t> polygons;
   std::int16_t min_x = 0, max_x = kRegionCoordMax;
   std::int16_t min_y = 0, max_y = kRegionCoordMax;
+  RegionEdges edges;
 };
 
 // One polygon of a region, as a view into its polygon data.
@@ -51,8 +78,14 @@ Region make_region(const std::vector<std::vector<std::pair<int, int>>>& polygons
 void recompute_region_box(Region& region);
 int region_point_count(const Region& region);
 
-// 1 inside, 0 exactly on a corner point, -1 outside.
+// 1 inside, 0 exactly on a corner point, -1 outside: the segment from the anchor to the point
+// crosses each polygon's border an even number of times, corners it passes through counted by
+// the side their neighbours lie on.
 int region_contains(int px, int py, const Region& region);
+// The same answer edge by edge along the segment: the slow twin.
+int region_contains_reference(int px, int py, const Region& region);
+// Rebuilds the edge data of the fast inside test (recompute_region_box calls it).
+void build_region_edges(Region& region);
 
 // Turns a region with a picture turned by quarter turns (mode 1..3; mode 0 does nothing).
 void rotate_region(Region& region, int old_left, int old_top, int new_left, int new_top, int centre_x, int centre_y,

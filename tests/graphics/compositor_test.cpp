@@ -2,6 +2,7 @@
 // dirty rectangles that must equal frames redrawn whole, tick after tick, for every draw kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -279,14 +280,24 @@ TEST_P(FrameEquality, DirtyRectanglesMatchWholeFrames) {
     world::remove_sprite(*s.world, *s.world->screen, rain[&s - scenes]);
   });
   steps.push_back([&](Scene& s) { move(s, kSmall, 330, 120); });
+  // Ticks in which nothing changes: the frame composed from dirty rectangles is not presented.
+  std::vector<std::size_t> idle;
+  for (int i = 0; i < 2; ++i) {
+    idle.push_back(steps.size());
+    steps.push_back([](Scene&) {});
+  }
   steps.push_back([&](Scene& s) { world::remove_sprite(*s.world, *s.world->screen, s.items[kWide]); });
   for (std::size_t t = 0; t < steps.size(); ++t) {
     std::vector<std::uint8_t> frames[2];
     for (int k = 0; k < 2; ++k) {
       Scene& s = scenes[k];
       steps[t](s);
+      const int presented = s.display.presented_frames();
       world::compose_screen(*s.world, s.compositor, s.gs, s.display);
       world::present_screen(*s.world, s.compositor, s.display);
+      if (k == 0 && std::find(idle.begin(), idle.end(), t) != idle.end()) {
+        EXPECT_EQ(s.display.presented_frames(), presented) << "idle tick " << t;
+      }
       int w = 0, h = 0;
       ASSERT_TRUE(s.display.read_frame(frames[k], w, h));
     }

@@ -1,0 +1,2 @@
+// The main character's own object: its name is what the scripts and the patch know it by.
+object hero { }
