@@ -30,7 +30,7 @@ grep -q "Loading picture key.bmp :0" "$log" || fail "the key's picture did not l
 grep -q "End of loading character hero.chr" "$log" || fail "the character did not load"
 grep -q "Adding character hero to screen main." "$log" || fail "the character is not on the screen"
 if grep -q -e "not available in this engine" -e "Cannot" -e "used before definition" -e "out of region" \
-     -e "division by zero" -e "stack overflow" -e "Chyba" "$log"; then
+     -e "division by zero" -e "stack overflow" -e "zero size" -e "Attempt to" -e "Chyba" "$log"; then
   fail "the guide's game logged a fault:"
 fi
 grep -q "VEXA normal shutdown" "$log" || fail "the player did not shut down normally"
