@@ -311,6 +311,28 @@ Canvas garden_background() {
   return c;
 }
 
+// The default mouse cursor: a white arrow with a dark outline, its tip at the top-left.
+Canvas arrow_cursor() {
+  Canvas c(12, 18, kKey);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x <= y * 2 / 3 && x < 12; ++x) c.set(x, y, x == 0 || x == y * 2 / 3 || y == 15 ? Rgb{20, 20, 20} : Rgb{250, 250, 250});
+  c.rect(4, 15, 3, 3, {20, 20, 20});
+  return c;
+}
+
+// The cursor over usable objects: an open hand.
+Canvas hand_cursor() {
+  Canvas c(16, 18, kKey);
+  const Rgb skin{240, 200, 160}, line{90, 50, 30};
+  c.rect(3, 8, 10, 9, line);
+  c.rect(4, 9, 8, 7, skin);
+  for (int f = 0; f < 4; ++f) {
+    c.rect(3 + f * 3, 1 + (f == 0 || f == 3 ? 2 : 0), 3, 8, line);
+    c.rect(4 + f * 3, 2 + (f == 0 || f == 3 ? 2 : 0), 1, 7, skin);
+  }
+  return c;
+}
+
 Canvas lamp_sprite() {
   Canvas c(48, 96, kKey);
   c.rect(20, 30, 8, 60, {50, 50, 60});
@@ -444,7 +466,8 @@ int main(int argc, char** argv) {
   bool ok = write_jpeg(path("main.jpg"), main_background(), 90) && write_bmp(path("hall.bmp"), hall_background()) &&
             write_pcx(path("garden.pcx"), garden_background()) && write_bmp(path("lamp.bmp"), lamp_sprite()) &&
             write_bmp(path("crate.bmp"), crate_sprite({170, 120, 70})) &&
-            write_jpeg(path("plaque.jpg"), crate_sprite({90, 90, 110}), 85);
+            write_jpeg(path("plaque.jpg"), crate_sprite({90, 90, 110}), 85) &&
+            write_bmp(path("arrow.bmp"), arrow_cursor()) && write_bmp(path("hand.bmp"), hand_cursor());
   for (int i = 0; ok && i < 8; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "flame_%02d.ppm", i);

@@ -223,6 +223,29 @@ void register_input_keywords(KeywordList& list, Options& o) {
   add_keyword(list, "grab", [&o](const char* value) { return set_key(o.key_slots, 79, value); });
   add_keyword(list, "debugging", int_option(o.debugging));
   add_keyword(list, "chartool", int_option(o.chartool));
+  register_player_keywords(list, o);
+}
+
+// The player's buttons and keys: the button letters keep their value for other letters.
+void register_player_keywords(KeywordList& list, Options& o) {
+  auto letter = [](char& slot, const char* accepted) {
+    return [&slot, accepted](const char* value) {
+      char c = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+      if (c && std::strchr(accepted, c)) slot = c;
+      return 1;
+    };
+  };
+  add_keyword(list, "leftbutton", letter(o.left_button, "IMU"));
+  add_keyword(list, "rightbutton", letter(o.right_button, "IMU"));
+  add_keyword(list, "centerbutton", letter(o.center_button, "IMU"));
+  add_keyword(list, "moveaction", letter(o.move_action, "IU"));
+  const char* keys[] = {"info_key", "use_key", "move_key", "testmove_key", "inventory_key", "options_key",
+                        "load_key", "save_key"};
+  for (int i = 0; i < 8; ++i)
+    add_keyword(list, keys[i], [&o, i](const char* value) { return set_key(o.key_slots, 2 + i, value); });
+  add_keyword(list, "grab_fallback", int_option(o.grab_fallback));
+  add_keyword(list, "controller", int_option(o.controller));
+  add_keyword(list, "confine_pointer", int_option(o.confine_pointer));
 }
 
 int key_code(const char* name) {
@@ -241,6 +264,8 @@ int set_key(int* slots, int slot, const char* name) {
 void reset_key_slots(Options& options) {
   std::memset(options.key_slots, 0, sizeof options.key_slots);
   options.key_slots[1] = 1;
+  set_key(options.key_slots, 8, "F3");  // load
+  set_key(options.key_slots, 9, "F2");  // save
 }
 
 int definition_value(const KeywordList& list, const char* identifier) {

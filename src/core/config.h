@@ -49,6 +49,7 @@ void read_configuration(KeywordList& list);
 void register_engine_options(KeywordList& list, Options& options);
 // Registers "quit", "grab" and "debugging".
 void register_input_keywords(KeywordList& list, Options& options);
+void register_player_keywords(KeywordList& list, Options& options);
 
 int parse_definitions(KeywordList& list, const char* text, char* error, int error_size);
 int definition_value(const KeywordList& list, const char* identifier);

@@ -42,6 +42,11 @@ struct Options {
   // Display choices beyond the original: kept in vexa.cfg as well.
   int integer_scale = 0;   // 1: scale the picture by whole factors only
   int linear_filter = 0;   // 1: linear filtering when the picture is scaled
+  // The mouse buttons' actions (I, M or U) and which click walks when it hits nothing.
+  char left_button = 'I', right_button = 'U', center_button = 'M', move_action = 'I';
+  int grab_fallback = 1;   // 1: grabs go to the user's pictures folder when the game folder is read-only
+  int controller = 0;      // 1: a game controller moves the pointer and clicks
+  int confine_pointer = 0; // 1: the pointer stays on the picture of a scaled window
   char group_paths[kMaxGroupPaths][kGroupPathSize] = {};
   int group_path_count = 0;
   int key_slots[kKeySlots] = {};

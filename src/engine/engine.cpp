@@ -103,6 +103,8 @@ int create_main_window(Engine& e) {
   config.windowed = e.command_line.windowed;
   config.integer_scale = e.options.integer_scale != 0;
   config.linear_filter = e.options.linear_filter != 0;
+  config.controller = e.options.controller != 0;
+  config.confine_pointer = e.options.confine_pointer != 0;
   if (!e.platform->open_window("Morvessa", config)) return 0;
   e.tick.running = true;
   return 1;

@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "core/random.h"
 #include "engine/film_playback.h"
+#include "engine/engine_player.h"
 #include "graphics/compositor.h"
 #include "graphics/font.h"
 #include "graphics/graphics_state.h"
@@ -121,7 +122,6 @@ struct Engine {
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
   core::Random random;  // the engine's one random generator
-  bool end_flag = false;  // the player asked to quit
 
   storage::Archives archives;
   storage::DataSet data;
@@ -153,12 +153,13 @@ struct Engine {
   // Headless with --fast: the sound output is consumed once per tick instead of in real time,
   // so that sounds last the same number of ticks on every machine.
   platform::HeadlessAudio* tick_audio = nullptr;
-  int grab_counter = 0;  // the next screen-grab number to try
+  interaction::GrabState grab;  // the next screen-grab number, the grab folder's choice
   std::unique_ptr<graphics::FontTable> fonts;
   std::unique_ptr<interaction::Texts> texts;  // spoken texts, menus and dialogs
   std::unique_ptr<interaction::TellHost> tell_host;
   SaveState saves;
   FilmPlayback film;
+  std::shared_ptr<PlayerWiring> player;  // cursor, user actions, mouse areas (wire_player)
 };
 
 // Record and replay files: "vexa-replay 1", "seed N", then "T TICK EVENT" lines.

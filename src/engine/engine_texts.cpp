@@ -13,9 +13,9 @@ namespace {
 constexpr int kTalkLoop = 1, kTalkSpeed = 100;  // the talking joke loops at its own speed
 
 // What the spoken texts need of the engine: the main character's direction, talking joke and
-// talk variables; Escape, which ends a text and is used up by it; the menu cursor through the
-// engine host. The cursor picture's height and the inventory stay neutral until their owners
-// are wired.
+// talk variables; Escape, which ends a text and is used up by it, and the cursor's height from
+// the player layer; the menu cursor through the engine host. The inventory stays neutral until
+// its owner is wired.
 struct EngineTellHost : interaction::TellHost {
   explicit EngineTellHost(Engine& engine) : e(engine) {}
   bool main_character_direction(int& direction) override {
@@ -34,10 +34,16 @@ struct EngineTellHost : interaction::TellHost {
     talk_var = e.character ? e.character->talk_var : -1;
     phase_var = e.character ? e.character->phase_var : -1;
   }
+  // Escape's end flag and the cursor's height belong to the player layer.
   bool end_flag() override {
-    if (!e.end_flag) return false;
-    e.end_flag = false;
+    interaction::PlayerState* p = player_state(e);
+    if (!p || !p->end_flag) return false;
+    p->end_flag = false;
     return true;
+  }
+  int cursor_picture_height() override {
+    interaction::PlayerState* p = player_state(e);
+    return p ? interaction::cursor_height(p->cursor) : 0;
   }
   void show_cursor() override {
     if (e.script_host) e.script_host->show_cursor();

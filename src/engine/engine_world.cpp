@@ -1,7 +1,6 @@
 // Creates the subsystems' state, connects them through their hooks and wires the frame tick's
 // steps to them; start-up and shutdown call in here in their fixed order.
 #include <cstring>
-#include <sys/stat.h>
 
 #include "core/log.h"
 #include "engine/engine.h"
@@ -18,44 +17,8 @@ namespace vexa::engine {
 
 namespace {
 
-constexpr int kMaxGrabNumber = 9999;
 constexpr int kAudioRate = 44100;
 constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
-
-bool file_exists(const char* path) {
-  struct stat st {};
-  return stat(path, &st) == 0;
-}
-
-// Writes the picture the player sees as the next free "grab%04d.BMP", a 24-bit BMP in every
-// mode (the frame is read back as shown, palette and darkness applied).
-void grab_screen_to_file(Engine& e) {
-  core::log_printf(0, "grabbing screen to file:\n");
-  char name[32] = {};
-  for (; e.grab_counter <= kMaxGrabNumber; ++e.grab_counter) {
-    std::snprintf(name, sizeof name, "grab%04d.BMP", e.grab_counter);
-    if (!file_exists(name)) break;
-  }
-  if (e.grab_counter > kMaxGrabNumber) return;
-  std::vector<std::uint8_t> rgb;
-  int w = 0, h = 0;
-  if (!e.platform->read_frame(rgb, w, h)) return;
-  std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(w) * h * 4);
-  for (int i = 0; i < w * h; ++i) {
-    bgrx[i * 4 + 0] = rgb[i * 3 + 2];
-    bgrx[i * 4 + 1] = rgb[i * 3 + 1];
-    bgrx[i * 4 + 2] = rgb[i * 3 + 0];
-  }
-  // The grab writer reads pixels in the screen's format: hand it the frame as 32-bit pixels.
-  graphics::PixelFormat saved = e.graphics.format;
-  e.graphics.format.depth = 32;
-  e.graphics.format.bytes_per_pixel = 4;
-  e.graphics.format.width = w;
-  e.graphics.format.height = h;
-  graphics::grab_screen(e.graphics, name, bgrx.data(), w * 4);
-  e.graphics.format = saved;
-  ++e.grab_counter;
-}
 
 // Hands one queued input event to its action (the frame tick's dispatch step).
 void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
@@ -68,7 +31,8 @@ void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
       core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
       break;
     case interaction::kEventGrab:
-      grab_screen_to_file(e);
+      e.grab.use_pictures_folder = e.options.grab_fallback != 0;
+      interaction::grab_screen_to_file(e.grab, e.graphics, *e.platform);
       break;
     default:
       interaction::tool_event(e.input, event);
@@ -77,7 +41,7 @@ void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
 
 int quit_action(interaction::InputState&, interaction::BindingNode& node) {
   auto* engine = static_cast<Engine*>(static_cast<interaction::StartupBindings*>(node.user)->quit_user);
-  engine->end_flag = true;
+  player_escape(*engine);
   return 1;
 }
 
@@ -97,7 +61,6 @@ void wire_subsystems(Engine& e) {
   e.script->engine_host = e.script_host.get();
 
   TickSteps& s = e.steps;
-  s.check_end_flag = [&e] { return e.end_flag ? 0 : 1; };
   s.animation_tick = [&e] {
     if (e.world && e.world->screen) world::animation_tick(*e.animation, *e.world, *e.world->screen);
   };
@@ -185,6 +148,7 @@ void create_world(Engine& e) {
   wire_texts(e);
   wire_saves(e);
   wire_character_saves(e);
+  wire_player(e);
 }
 
 void start_display_parts(Engine& e) {

@@ -34,6 +34,13 @@ void ScriptHost::mouse_world_position(std::int32_t& x, std::int32_t& y) {
 
 bool ScriptHost::gamma_supported() { return e_.platform->hardware_darkness(); }
 void ScriptHost::force_full_redraw() { e_.compositor.force_full = true; }
+void ScriptHost::hide_cursor() {
+  if (interaction::PlayerState* p = player_state(e_)) interaction::hide_cursor(p->cursor, p->world->screen);
+}
+void ScriptHost::show_cursor() {
+  if (interaction::PlayerState* p = player_state(e_)) interaction::show_cursor(p->cursor, p->world->screen, true);
+}
+
 void ScriptHost::palette_changed() { e_.platform->set_palette(e_.graphics.palette, 0, 256); }
 
 }  // namespace vexa::engine

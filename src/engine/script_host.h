@@ -24,8 +24,8 @@ class ScriptHost final : public script::EngineHost {
   bool main_character_standing() override;
   void palette_changed() override;
   void reload_inventory_region(const char*) override {}
-  void hide_cursor() override {}
-  void show_cursor() override {}
+  void hide_cursor() override;  // the player layer's cursor
+  void show_cursor() override;
 
  private:
   Engine& e_;

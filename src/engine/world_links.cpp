@@ -1,7 +1,7 @@
 // The engine's links for the world: pictures and the display from the graphics state, the
 // compositor and the platform; the tick's mouse position and the event queue from the input
-// layer; the end flag from the engine. The character, cursor, text and inventory parts stay
-// neutral until their features replace them.
+// layer. The character, cursor, text and inventory parts stay neutral until their features
+// replace them (the player layer wraps the interaction link and owns the end flag).
 #include "engine/world_links.h"
 
 #include "engine/engine.h"
@@ -58,7 +58,7 @@ void wire_world_links(Engine& e) {
   if (!e.text_link) e.text_link = std::make_unique<NeutralText>();
   if (!e.character_link) e.character_link = std::make_unique<NeutralCharacter>();
   if (!e.cursor_link) e.cursor_link = std::make_unique<EngineCursor>(e.input);
-  if (!e.interaction_link) e.interaction_link = std::make_unique<EngineInteraction>(e.input, e.end_flag);
+  if (!e.interaction_link) e.interaction_link = std::make_unique<EngineInteraction>(e.input);
   e.world->display = e.display_link.get();
   e.world->text = e.text_link.get();
   e.world->character = e.character_link.get();

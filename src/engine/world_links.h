@@ -1,6 +1,6 @@
 // The engine's implementations of what the world needs of the main character, the cursor and the
 // player's side while those features are still to come: neutral, except for what the engine
-// itself owns (the tick's mouse position, the event queue and the end flag).
+// itself owns (the tick's mouse position and the event queue).
 #pragma once
 
 #include "interaction/input.h"
@@ -74,7 +74,7 @@ class EngineCursor final : public world::CursorLink {
 
 class EngineInteraction final : public world::InteractionLink {
  public:
-  EngineInteraction(interaction::InputState& input, bool& end_flag) : input_(input), end_flag_(end_flag) {}
+  explicit EngineInteraction(interaction::InputState& input) : input_(input) {}
   void close_mouse_areas() override {}
   const char* return_held_to_inventory() override { return nullptr; }
   void hold_from_inventory(const char*) override {}
@@ -88,13 +88,12 @@ class EngineInteraction final : public world::InteractionLink {
   void other_request(int, const script::Request&, script::Process&) override {}
   void clear_input_queue() override;
   bool spoken_text_shown() override;
-  void raise_end_flag() override { end_flag_ = true; }
+  void raise_end_flag() override {}  // the player layer, wrapped around this link, owns the end flag
   // The spoken texts and dialogs the tell and dialog answers come from (none: neutral).
   void use_texts(interaction::Texts* texts) { texts_ = texts; }
 
  private:
   interaction::InputState& input_;
-  bool& end_flag_;
   interaction::Texts* texts_ = nullptr;
 };
 

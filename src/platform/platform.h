@@ -49,6 +49,8 @@ struct DisplayConfig {
   bool windowed = true;
   bool integer_scale = false;  // scale the picture by whole factors only
   bool linear_filter = false;  // linear instead of nearest filtering when scaled
+  bool controller = false;     // a game controller moves the pointer and clicks
+  bool confine_pointer = false;  // the pointer cannot leave the picture (never over the bars)
   // Full screen, the display darkens the shown picture (the gamma ramp). False makes
   // set_darkness a no-op and hardware_darkness() false, so that the compositor darkens in
   // software, as it always does in a window.

@@ -100,12 +100,16 @@ void curtain_step(ScriptState& state) {
     curtain.counter -= kCurtainStep;
     const std::int32_t n = curtain.counter;
     const std::int32_t fade = v[kVarOldScreenFade];
-    if (curtain.bits & kScreenOut) set_fade(state, (100 - n) * (100 - fade) / 100 + fade);
-    if (curtain.bits & kSoundOut) v[kVarSoundVolume] = n * v[kVarOldSoundVolume] / 100;
-    if (curtain.bits & kMusicOut) v[kVarMusicVolume] = n * v[kVarOldMusicVolume] / 100;
-    if (curtain.bits & kScreenIn) set_fade(state, (100 - fade) * n / 100 + fade);
-    if (curtain.bits & kSoundIn) v[kVarSoundVolume] = (100 - n) * v[kVarOldSoundVolume] / 100;
-    if (curtain.bits & kMusicIn) v[kVarMusicVolume] = (100 - n) * v[kVarOldMusicVolume] / 100;
+    // In 64 bits: the remembered values come from scripts and saved games and may be anything.
+    auto share = [](std::int64_t percent, std::int64_t value, std::int64_t base) {
+      return static_cast<std::int32_t>(percent * value / 100 + base);
+    };
+    if (curtain.bits & kScreenOut) set_fade(state, share(100 - n, 100 - std::int64_t{fade}, fade));
+    if (curtain.bits & kSoundOut) v[kVarSoundVolume] = share(n, v[kVarOldSoundVolume], 0);
+    if (curtain.bits & kMusicOut) v[kVarMusicVolume] = share(n, v[kVarOldMusicVolume], 0);
+    if (curtain.bits & kScreenIn) set_fade(state, share(n, 100 - std::int64_t{fade}, fade));
+    if (curtain.bits & kSoundIn) v[kVarSoundVolume] = share(100 - n, v[kVarOldSoundVolume], 0);
+    if (curtain.bits & kMusicIn) v[kVarMusicVolume] = share(100 - n, v[kVarOldMusicVolume], 0);
   } else if (curtain.counter == 0) {
     if (curtain.owner == kCurtainLeaveOwner && curtain.leave_wait <= kLeaveWaitLimit) {
       curtain.leave_wait += 1;

@@ -97,14 +97,14 @@ struct MediaHooks {
 MediaHooks make_media_hooks(graphics::GraphicsState& gs, sound::Mixer& mixer, storage::Archives& archives,
                             bool normalize_sample);
 
-// State of the animation layer. Whole run, except the music entry (one game: stop_music at a
-// new game or a load) and the film entry (one film).
 // CD audio as the instructions drive it; an empty part does nothing.
 struct CdControl {
   std::function<void(int track)> play;
   std::function<void()> stop, pause, resume;
 };
 
+// State of the animation layer. Whole run, except the music entry (one game: stop_music at a
+// new game or a load) and the film entry (one film).
 struct AnimationState {
   MediaHooks media;
   CdControl cd;

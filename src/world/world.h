@@ -37,7 +37,8 @@ struct GameData {
   std::function<bool()> recreate_patch;
 };
 
-// A screen about to be freed, for whoever keeps a reference to it; may stay empty.
+// A screen about to be freed, for whoever keeps a reference to it (the main character); may
+// stay empty.
 struct WorldHooks {
   // Called first when a screen is freed: developer tool windows, the cursor's own picture and
   // the main character's fog reference to this screen go away before the lists are emptied.

@@ -113,6 +113,28 @@ TEST_F(ConfigTest, KeyNames) {
   EXPECT_EQ(key_code("NOPE"), -1);
 }
 
+TEST_F(ConfigTest, PlayerButtonsAndKeys) {
+  EXPECT_EQ(options.key_slots[8], key_code("F3"));  // load and save keys by default
+  EXPECT_EQ(options.key_slots[9], key_code("F2"));
+  struct Case {
+    const char* line;
+    char Options::*field;
+    char want;
+  } letters[] = {
+      {"leftbutton=U", &Options::left_button, 'U'}, {"rightbutton=m", &Options::right_button, 'M'},
+      {"centerbutton=X", &Options::center_button, 'M'},  // other letters change nothing
+      {"moveaction=U", &Options::move_action, 'U'},   {"moveaction=M", &Options::move_action, 'U'},
+  };
+  for (const Case& c : letters) {
+    apply(c.line);
+    EXPECT_EQ(options.*(c.field), c.want) << c.line;
+  }
+  EXPECT_EQ(apply("options_key=F5"), 1);
+  EXPECT_EQ(options.key_slots[7], key_code("F5"));
+  EXPECT_EQ(apply("use_key=NOKEY"), 0);  // refused: the binding keeps its value
+  EXPECT_EQ(options.key_slots[3], 0);
+}
+
 TEST_F(ConfigTest, GroupPathLimits) {
   for (int i = 0; i < kMaxGroupPaths; ++i) EXPECT_EQ(apply("path=g" + std::to_string(i) + ".grp"), 1);
   EXPECT_EQ(apply("path=one_too_many.grp"), 0);

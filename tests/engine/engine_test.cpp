@@ -65,7 +65,8 @@ TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
   EXPECT_EQ(engine.script->random, &engine.random);
   EXPECT_EQ(engine.animation->random, &engine.random);
 
-  // The links: the mouse position and the end flag are the engine's own; the rest is neutral.
+  // The links: the mouse position is the input layer's and the end flag the player layer's; the
+  // rest is neutral.
   ASSERT_NE(engine.world->cursor, nullptr);
   ASSERT_NE(engine.world->interaction, nullptr);
   ASSERT_NE(engine.world->character, nullptr);
@@ -76,7 +77,7 @@ TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
   EXPECT_EQ(x, 12);
   EXPECT_EQ(y, 34);
   engine.world->interaction->raise_end_flag();
-  EXPECT_TRUE(engine.end_flag);
+  EXPECT_TRUE(player_state(engine)->end_flag);
   EXPECT_FALSE(engine.world->character->shown());
 }
 

@@ -15,10 +15,10 @@ namespace {
 
 // Instructions the player does not have yet: each feature that builds one takes it off here.
 const std::set<std::string> kMissing = {
-    "OP_ADD_MOUSE_AREA", "OP_CAN_ACT", "OP_CLEAR_INVENTORY", "OP_DEFAULT_CURSOR", "OP_DROP",
-    "OP_FREE_RESOURCE", "OP_FREE_SLOTS", "OP_HAS_ITEM", "OP_HIDE_MOUSE", "OP_HOLD",
-    "OP_HOLD_PICTURE", "OP_INVENTORY_ON", "OP_LOAD_RESOURCE", "OP_PACK_INVENTORY", "OP_SET_CURSOR",
-    "OP_SHOW_MOUSE", "OP_SLOT_COUNT", "OP_SLOT_OF", "OP_SLOT_USED",
+    "OP_CLEAR_INVENTORY", "OP_DROP",
+    "OP_FREE_SLOTS", "OP_HAS_ITEM",
+    "OP_INVENTORY_ON", "OP_PACK_INVENTORY",
+    "OP_SLOT_COUNT", "OP_SLOT_OF", "OP_SLOT_USED",
 };
 
 TEST(InstructionCoverage, EveryInstructionRunsInThePlayerButTheListedOnes) {

@@ -106,7 +106,9 @@ TEST_F(CharToolTest, TabCyclesThroughSixteenDirectionsAndNormMove) {
     press("TAB");
     const int expected = i < 16 ? i : i == 16 ? kNormMove : 0;
     ASSERT_EQ(expected, tool_.direction_mode) << i;
-    if (expected != kNormMove) EXPECT_EQ(expected & ~1, hero().direction) << i;  // K = 1 faces even directions
+    if (expected != kNormMove) {
+      EXPECT_EQ(expected & ~1, hero().direction) << i;  // K = 1 faces even directions
+    }
   }
 }
 

@@ -364,6 +364,15 @@ TEST_F(CurtainTest, MusicVolumeSetDuringAFadeOutBecomesItsBase) {
   EXPECT_EQ(state_->engine.ints[kVarSoundVolume], 100);
 }
 
+TEST_F(CurtainTest, HugeRememberedVolumesDoNotOverflow) {
+  // A saved game may hold any volume: the fade's shares are computed in 64 bits.
+  set_engine_int(*state_, "music_volume", INT_MAX);
+  start_curtain(*state_, kCurtainEngine, 0, 0, 1, false);
+  curtain_step(*state_);
+  const std::int64_t n = state_->curtain.counter;
+  EXPECT_EQ(state_->engine.ints[kVarMusicVolume], static_cast<std::int32_t>(n * INT_MAX / 100));
+}
+
 TEST_F(CurtainTest, StopFlagLeavesTheScreenClear) {
   start_curtain(*state_, kCurtainEngine, 1, 0, 0, false);
   curtain_step(*state_);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/log.h"
+#include "platform/controller.h"
 #include "platform/cp1250.h"
 #include "platform/film.h"
 #include "platform/frame.h"
@@ -72,6 +73,11 @@ class Sdl2Platform : public Platform {
   void upload_all();
   void render();
   bool translate(const SDL_Event& e, Event& out);
+  bool controller_event(const SDL_Event& e, Event& out);
+  bool controller_step(Event& out);
+  void open_controller(int index);
+  void close_controller();
+  void confine_pointer();
   void key_event(const SDL_KeyboardEvent& key);
   void text_event(const char* text, int scan_code, bool ctrl);
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < frame_.info.width && y < frame_.info.height; }
@@ -97,6 +103,10 @@ class Sdl2Platform : public Platform {
   bool redraw_request_ = false;
   bool quit_sent_ = false;
   int mouse_x_ = 0, mouse_y_ = 0;
+  bool press_outside_[kMouseButtons] = {};
+  bool pad_started_ = false;
+  SDL_GameController* pad_ = nullptr;
+  ControllerState pad_state_;
 };
 
 void Sdl2Platform::report(const char* step, bool with_box) {
@@ -165,6 +175,97 @@ bool Sdl2Platform::open_window(const char* title, const DisplayConfig& config) {
   pending_.clear();
   upload_all();
   render();
+  confine_pointer();
+  if (config.controller && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    pad_started_ = true;
+    pad_state_ = ControllerState{};
+    pad_state_.x = info.width / 2;
+    pad_state_.y = info.height / 2;
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) open_controller(i);
+  }
+  return true;
+}
+
+void Sdl2Platform::open_controller(int index) {
+  if (pad_ || !SDL_IsGameController(index)) return;
+  pad_ = SDL_GameControllerOpen(index);
+  if (pad_) core::log_printf(0, "Game controller: %s\n", SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?");
+}
+
+void Sdl2Platform::close_controller() {
+  if (pad_) SDL_GameControllerClose(pad_);
+  pad_ = nullptr;
+  pad_state_.axis_x = pad_state_.axis_y = 0;
+  for (bool& held : pad_state_.held) held = false;
+}
+
+// Keeps the pointer on the picture of a scaled window, when asked to.
+void Sdl2Platform::confine_pointer() {
+  if (!window_ || !renderer_ || !config_.confine_pointer) return;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  SDL_RenderLogicalToWindow(renderer_, 0, 0, &x0, &y0);
+  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(frame_.info.width), static_cast<float>(frame_.info.height),
+                            &x1, &y1);
+  SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_SetWindowMouseRect(window_, &rect);
+}
+
+bool Sdl2Platform::controller_event(const SDL_Event& e, Event& out) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      open_controller(e.cdevice.which);
+      return false;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) close_controller();
+      return false;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_state_.axis_x = e.caxis.value;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_state_.axis_y = e.caxis.value;
+      return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      ControllerButton b;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: b = kPadA; break;
+        case SDL_CONTROLLER_BUTTON_B: b = kPadB; break;
+        case SDL_CONTROLLER_BUTTON_X: b = kPadX; break;
+        case SDL_CONTROLLER_BUTTON_Y: b = kPadY; break;
+        case SDL_CONTROLLER_BUTTON_BACK: b = kPadBack; break;
+        case SDL_CONTROLLER_BUTTON_START: b = kPadStart; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: b = kPadUp; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: b = kPadDown; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: b = kPadLeft; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: b = kPadRight; break;
+        default: return false;
+      }
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      pad_state_.held[b] = down;
+      if (!controller_button_event(pad_state_, b, down, out)) return false;
+      if (out.type != EventType::KeyDown) {
+        mouse_x_ = out.x;
+        mouse_y_ = out.y;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// While the stick or the d-pad is held, the pointer moves every few milliseconds.
+bool Sdl2Platform::controller_step(Event& out) {
+  if (!pad_) return false;
+  std::uint32_t now = SDL_GetTicks();
+  int elapsed = static_cast<int>(now - pad_state_.last_step);
+  if (elapsed < kControllerStepMs) return false;
+  pad_state_.last_step = now;
+  int x = 0, y = 0;
+  if (!controller_move(pad_state_, std::min(elapsed, 100), frame_.info.width, frame_.info.height, x, y)) return false;
+  warp_mouse(x, y);
+  out = Event{};
+  out.type = EventType::MouseMove;
+  out.x = x;
+  out.y = y;
   return true;
 }
 
@@ -180,6 +281,9 @@ void Sdl2Platform::close_window() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  close_controller();
+  if (pad_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  pad_started_ = false;
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_started_ = false;
   frame_ = FrameBuffers{};
@@ -284,6 +388,7 @@ bool Sdl2Platform::translate(const SDL_Event& e, Event& out) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           render();
+          confine_pointer();
           return false;
         default:
           return false;
@@ -310,6 +415,8 @@ bool Sdl2Platform::translate(const SDL_Event& e, Event& out) {
       out.type = EventType::MouseMove;
       out.x = mouse_x_ = e.motion.x;
       out.y = mouse_y_ = e.motion.y;
+      pad_state_.x = mouse_x_;
+      pad_state_.y = mouse_y_;
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -318,6 +425,15 @@ bool Sdl2Platform::translate(const SDL_Event& e, Event& out) {
       out.button = b;
       out.x = e.button.x;
       out.y = e.button.y;
+      // The bars around a scaled picture are never clicked: a press there and its release are
+      // dropped; a release there of a press on the picture comes in at the picture's edge.
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        press_outside_[b] = !inside(out.x, out.y);
+        if (press_outside_[b]) return false;
+      } else if (press_outside_[b]) {
+        press_outside_[b] = false;
+        return false;
+      }
       clamp_point(out.x, out.y);
       mouse_x_ = out.x;
       mouse_y_ = out.y;
@@ -341,8 +457,8 @@ bool Sdl2Platform::poll_event(Event& out) {
       return true;
     }
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
-    if (translate(e, out)) return true;
+    if (!SDL_PollEvent(&e)) return controller_step(out);
+    if (translate(e, out) || controller_event(e, out)) return true;
   }
 }
 
@@ -369,6 +485,8 @@ void Sdl2Platform::set_cursor_visible(bool visible) {
 void Sdl2Platform::warp_mouse(int x, int y) {
   mouse_x_ = x;
   mouse_y_ = y;
+  pad_state_.x = x;
+  pad_state_.y = y;
   if (!window_) return;
   int wx = 0, wy = 0;
   SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
