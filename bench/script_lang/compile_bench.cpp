@@ -35,7 +35,7 @@ std::vector<Source> demo_sources() {
     for (int o = 0; o < 4; ++o) {
       std::string n = "obj" + std::to_string(f) + "_" + std::to_string(o);
       s.text += "object " + n + " {\n  set_picture(\"spr_" + n + "\");\n  move_object(\"\", 10, 20);\n  seen = 0;\n"
-                "  on info { seen += 1; if (seen > 2 && !done) { tell(\"t_" + n + "\"); } else { tell(\"u\"); } }\n"
+                "  on info { seen += 1; if (seen > 2 && !done) { tell(-1, \"t_" + n + "\"); } else { tell(-1, \"u\"); } }\n"
                 "  on use { i = 0; while (i < 5) { i++; if (i == 3) continue; my.count = my.count + i; } }\n"
                 "  on with key { take(\"" + n + "\"); add_object(\"lamp\"); }\n}\n";
     }

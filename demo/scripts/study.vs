@@ -12,6 +12,14 @@ screen study {
   door_looked = 0;
   flame_looked = 0;
   set_internal_int("flash_mouse", 1);
+  set_internal_string("save_scr", "save_menu");  // F2
+  set_internal_string("load_scr", "load_menu");  // F3
+  // back from the pause menu's Save or Load: open that menu
+  if (var_exists(menu_wanted)) {
+    if (menu_wanted == 1) goto_screen_fresh("save_menu");
+    if (menu_wanted == 2) goto_screen_fresh("load_menu");
+    menu_wanted = 0;
+  }
 
   on init {
     add_object("study_hero");
@@ -100,8 +108,13 @@ object study_flame {
   on info { flame_looked++; }
 }
 
-// Shown while the mouse is over the study's window (a mouse area adds it on entering).
+// Shown while the mouse is over the study's window (a mouse area adds it on entering). Mouse
+// areas outlive their screen, so on any other screen the hint takes itself away at once.
 object window_hint {
+  if (!is_screen("study")) {
+    remove_object("window_hint");
+    return;
+  }
   set_own_depth(20);
   set_picture("spr_plaque");
   move_object("", 270, 170);

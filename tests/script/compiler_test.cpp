@@ -76,7 +76,8 @@ TEST(Compiler, WritesTheAssemblyOfEachConstruct) {
       {"add_object(\"lamp\");", "push \"lamp\"|OP_ADD_OBJECT|end|"},
       {"move_object(10, 20); move_object(\"door\", 1, 2);",
        "push -1|push 10|push 20|OP_MOVE_OBJECT|push \"door\"|push 1|push 2|OP_MOVE_OBJECT|end|"},
-      {"tell(\"hello\");", "push \"hello\"|push -1|OP_TELL|end|"},
+      {"tell(-1, \"hello\");", "push -1|push \"hello\"|OP_TELL|end|"},
+      {"play_film(\"intro\");", "push \"intro\"|push -1|OP_PLAY_FILM|end|"},
       {"n = random(6) + 1;", "push 6|OP_RANDOM|push 1|OP_ADD|set \"n\"|end|"},
       {"choice = select(\"menu\");", "push \"menu\"|push -1|OP_SELECT|set \"choice\"|end|"},
       {"random(3);", "push 3|OP_RANDOM|OP_POP|end|"},
@@ -84,8 +85,8 @@ TEST(Compiler, WritesTheAssemblyOfEachConstruct) {
        "OP_SET_LOOP|push 5|OP_SET_DEPTH|push 10|push 20|OP_SET_POS|push \"flame\"|OP_START_ANIMATION|end|"},
       {"start_sample(\"chime\", volume: 50);", "push 50|push 0|OP_SET_VOLUME|push \"chime\"|OP_START_SAMPLE|end|"},
       {"play_preloaded(snd);", "push \"snd\"|OP_PLAY_PRELOADED|end|"},
-      {"on use { tell(\"a\"); } on with lamp { } on with default { } on key F1 { quit(); } on trap \"spot\" { }",
-       "on use|push \"a\"|push -1|OP_TELL|end|on with \"lamp\"|end|on with_default|end|on key \"F1\"|OP_QUIT|end|"
+      {"on use { tell(-1, \"a\"); } on with lamp { } on with default { } on key F1 { quit(); } on trap \"spot\" { }",
+       "on use|push -1|push \"a\"|OP_TELL|end|on with \"lamp\"|end|on with_default|end|on key \"F1\"|OP_QUIT|end|"
        "on trap \"spot\"|end|end|"},
       {"s = \"say \\\"hi\\\"\\n\";", "push \"say \\\"hi\\\"\\n\"|set \"s\"|end|"},
   };
