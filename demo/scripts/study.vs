@@ -32,7 +32,7 @@ screen study {
   }
 }
 
-// The main character in the study: loaded once, shown by the desk once the screen has faded in;
+// The main character in the study: loaded once and shown by the desk while the screen fades in;
 // left clicks on the floor walk it there, and a new click stops the walk of the last one.
 object study_hero {
   on init {
@@ -40,7 +40,6 @@ object study_hero {
       load_character("hero", "hero_chr", "hero");
       hero_loaded = 1;
     }
-    sleep(30);
     show_character("hero");
     place_character("hero", "study_start", 8);
   }

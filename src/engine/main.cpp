@@ -104,10 +104,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vexa: unknown option '%s'\n%s", a.c_str(), kUsage);
       return 2;
     } else {
-      break;
+      // The game's own words (w, the start screen, ...) may stand before, between or after
+      // the options.
+      if (!command_line.empty()) command_line += ' ';
+      command_line += a;
     }
   }
-  for (; i < argc; ++i) {
+  for (; i < argc; ++i) {  // after "--": words only
     if (!command_line.empty()) command_line += ' ';
     command_line += argv[i];
   }

@@ -526,7 +526,7 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
              optimizedraw ? c.origin_y : 0);
         rain_drawn = true;
       } else if (is_character_item(*item)) {
-        draw_character(c, gs, f, scene, *item, level, optimizedraw);
+        draw_character(c, gs, f, scene, *item, item_level, optimizedraw);
       } else {
         // After the rain every later item covers the whole screen: the drops fell everywhere.
         Box on_screen;

@@ -105,3 +105,24 @@ TEST_F(DemoRun, EveryScreenShowsAndTheGardenKeepsItsState) {
 }
 
 }  // namespace
+
+// The game's words may come before the options: "vexa hero_hall --data DIR ..." starts the
+// named screen with the options taken, rather than a screen named after an option.
+TEST(DemoCommandLine, WordsBeforeOptionsStartTheNamedScreen) {
+  fs::path folder = fs::temp_directory_path() / ("vexa_demo_words_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::copy(VEXA_BUILD_DIR "/demo", folder, fs::copy_options::recursive);
+  const fs::path log = folder / "run.log";
+  EXPECT_EQ(run_player({"hero_hall", "--headless", "--fast", "--ticks", "30", "--data", folder.string(), "--log",
+                        log.string()}),
+            0);
+  const std::vector<std::string> lines = read_lines(log);
+  bool hall = false, stray = false;
+  for (const std::string& l : lines) {
+    hall = hall || l == "adding object hero_hall_show";
+    stray = stray || l.find("--") != std::string::npos;
+  }
+  EXPECT_TRUE(hall);
+  EXPECT_FALSE(stray);
+  fs::remove_all(folder);
+}
