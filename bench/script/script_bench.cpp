@@ -43,8 +43,11 @@ double baseline_seconds(int repeats) {
   return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
 }
 
-void BM_InterpreterLoop(benchmark::State& bench) {
+// `reference` runs every instruction through the interpreter's full loop, as before the
+// register-kept run of stack and variable instructions.
+void interpreter_loop(benchmark::State& bench, bool reference) {
   auto state = make_script_state();
+  state->reference_interpreter = reference;
   std::vector<std::uint8_t> record;
   std::string error;
   if (!assemble_source(kLoopSource, "bench.vasm", record, error)) {
@@ -72,7 +75,10 @@ void BM_InterpreterLoop(benchmark::State& bench) {
                          benchmark::Counter::kIsRate);
   bench.counters["ratio_vs_cpp"] = per_run / baseline;
 }
+void BM_InterpreterLoop(benchmark::State& bench) { interpreter_loop(bench, false); }
+void BM_InterpreterLoopFullLoopOnly(benchmark::State& bench) { interpreter_loop(bench, true); }
 BENCHMARK(BM_InterpreterLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterpreterLoopFullLoopOnly)->Unit(benchmark::kMicrosecond);
 
 struct PlainProcess {
   std::int32_t state;

@@ -237,6 +237,252 @@ void reset_params(Process& p) {
   p.music = 0; p.sample_volume = 100; p.resource = -1; p.cell = 0; p.colour = 0xffffff;
 }
 
+namespace {
+
+// The instructions that touch only the stack and the variables, in the order of the handler
+// table of run_plain; 0 stands for every other opcode.
+enum PlainHandler : std::uint8_t {
+  H_OTHER, H_JUMP4, H_JUMP_IF_FALSE, H_JUMP, H_POP, H_DUP, H_PUSH32, H_PUSH16, H_PUSH8, H_GET_VAR,
+  H_GET_VAR16, H_GET_VAR8, H_EQ, H_NE, H_GT, H_LT, H_GE, H_LE, H_ADD, H_SUB, H_MUL, H_DIV, H_MOD, H_AND,
+  H_OR, H_XOR, H_SHL, H_SHR, H_LAND, H_LOR, H_BITNOT, H_LNOT, H_NEG, H_STEP, H_ASSIGN, H_STORE,
+  H_COMPOUND, H_DIV_COMPOUND, H_NO_EFFECT, H_COUNT
+};
+
+struct PlainHandlers {
+  std::uint8_t of[256] = {};
+  constexpr PlainHandlers() {
+    of[OP_JUMP4] = H_JUMP4; of[OP_JUMP_IF_FALSE] = H_JUMP_IF_FALSE; of[OP_JUMP] = H_JUMP;
+    of[OP_POP] = H_POP; of[OP_DUP] = H_DUP; of[OP_PUSH32] = H_PUSH32;
+    of[OP_PUSH16] = H_PUSH16; of[OP_PUSH_STR16] = H_PUSH16; of[OP_PUSH8] = H_PUSH8; of[OP_PUSH_STR8] = H_PUSH8;
+    of[OP_GET_VAR] = H_GET_VAR; of[OP_GET_VAR16] = H_GET_VAR16; of[OP_GET_VAR8] = H_GET_VAR8;
+    of[OP_EQ] = H_EQ; of[OP_NE] = H_NE; of[OP_GT] = H_GT; of[OP_LT] = H_LT; of[OP_GE] = H_GE; of[OP_LE] = H_LE;
+    of[OP_ADD] = H_ADD; of[OP_SUB] = H_SUB; of[OP_MUL] = H_MUL; of[OP_DIV] = H_DIV; of[OP_MOD] = H_MOD;
+    of[OP_AND] = H_AND; of[OP_OR] = H_OR; of[OP_XOR] = H_XOR; of[OP_SHL] = H_SHL; of[OP_SHR] = H_SHR;
+    of[OP_LAND] = H_LAND; of[OP_LOR] = H_LOR; of[OP_BITNOT] = H_BITNOT; of[OP_LNOT] = H_LNOT; of[OP_NEG] = H_NEG;
+    of[OP_PREINC] = H_STEP; of[OP_PREDEC] = H_STEP; of[OP_POSTINC] = H_STEP; of[OP_POSTDEC] = H_STEP;
+    of[OP_ASSIGN] = H_ASSIGN; of[OP_STORE] = H_STORE;
+    for (int op = OP_ADD_ASSIGN; op <= OP_XOR_ASSIGN; ++op) of[op] = H_COMPOUND;
+    of[OP_DIV_ASSIGN] = H_DIV_COMPOUND; of[OP_MOD_ASSIGN] = H_DIV_COMPOUND;
+    of[OP_NO_EFFECT] = H_NO_EFFECT;
+  }
+};
+constexpr PlainHandlers kPlainHandlers;
+
+// Runs the instructions above with ip and sp kept in registers, each handler jumping straight
+// to the next one's. Stops before the first instruction it does not take (any other opcode, a
+// fetch out of the code block, a cut immediate, one that would overflow, underflow or divide by
+// zero, the one due to pump a message) and leaves it to the full loop, which then does
+// everything its checks say. The caller has seen no error, no sleep, no stop and no pending
+// failure; none of these instructions can change them, except a variable access that reports
+// an error, after which this returns at once. Writes p.ip, p.sp and state.last_ip back.
+void run_plain(ScriptState& state, Process& p, const ScriptObject* object, int& executed) {
+  const std::uint8_t* const code = object->code;
+  const std::int32_t length = object->code_length;
+  if (!code || length <= 0) return;
+  static void* const kLabel[H_COUNT] = {
+      &&out, &&h_jump4, &&h_jump_if_false, &&h_jump, &&h_pop, &&h_dup, &&h_push32, &&h_push16, &&h_push8,
+      &&h_get_var, &&h_get_var16, &&h_get_var8, &&h_eq, &&h_ne, &&h_gt, &&h_lt, &&h_ge, &&h_le, &&h_add,
+      &&h_sub, &&h_mul, &&h_div, &&h_mod, &&h_and, &&h_or, &&h_xor, &&h_shl, &&h_shr, &&h_land, &&h_lor,
+      &&h_bitnot, &&h_lnot, &&h_neg, &&h_step, &&h_assign, &&h_store, &&h_compound, &&h_div_compound,
+      &&h_no_effect};
+  std::int32_t* const stack = p.stack;
+  std::int32_t ip = p.ip, sp = p.sp, last = state.last_ip, at = 0;
+  // The cache's answers met in this run, by string number. Nothing here clears or re-indexes
+  // the table and entries never move, so an answer holds until this returns; -1 asks again.
+  struct Seen {
+    std::int32_t string_number = 0;
+    std::int32_t index = -1;
+  } seen[16];
+  VarEntry* const entries = state.vars.entries;
+  const auto index_of = [&](std::int32_t string_number) __attribute__((always_inline)) {
+    Seen& e = seen[string_number & 15];
+    if (e.string_number == string_number && e.index >= 0) return e.index;
+    const int index = cached_var(state, object, string_number);
+    if (index >= 0) e = {string_number, index};
+    return index;
+  };
+  const auto read = [&](std::int32_t string_number) __attribute__((always_inline)) {
+    const int index = index_of(string_number);
+    return index >= 0 ? entries[index].value : read_var(state, object, string_number);
+  };
+  const auto write = [&](std::int32_t string_number, std::int32_t value) __attribute__((always_inline)) {
+    const int index = index_of(string_number);
+    if (index >= 0) entries[index].value = value;
+    else write_var(state, object, string_number, value);
+  };
+  // Instructions left before the one for which the full loop pumps a message.
+  const int done = (executed % kPumpInterval + kPumpInterval) % kPumpInterval;
+  const int budget = kPumpInterval - 1 - done;
+  int left = budget;
+  int op = 0;
+
+// Fetches the next instruction, or stops where the full loop has to look.
+#define VEXA_NEXT()                                                                                   \
+  do {                                                                                                \
+    if (left == 0 || static_cast<std::uint32_t>(ip) >= static_cast<std::uint32_t>(length)) goto out; \
+    at = ip;                                                                                          \
+    op = code[at];                                                                                    \
+    goto* kLabel[kPlainHandlers.of[op]];                                                              \
+  } while (0)
+// The instruction at `at` is done and execution goes on at `to`.
+#define VEXA_DONE(to) \
+  do {                \
+    ip = (to);        \
+    last = at;        \
+    --left;           \
+    VEXA_NEXT();      \
+  } while (0)
+// As VEXA_DONE, after a variable access that may have reported an error.
+#define VEXA_DONE_VAR(to) \
+  do {                    \
+    ip = (to);            \
+    last = at;            \
+    --left;               \
+    if (state.error) goto out; \
+    VEXA_NEXT();          \
+  } while (0)
+#define VEXA_BINARY(label, expr)                \
+  label : {                                     \
+    if (sp < 2) goto out;                       \
+    const std::int32_t r = stack[sp - 1], l = stack[sp - 2]; \
+    stack[sp - 2] = (expr);                     \
+    --sp;                                       \
+    VEXA_DONE(at + 1);                          \
+  }
+
+  VEXA_NEXT();
+
+h_jump4:
+  if (at + 5 > length) goto out;
+  VEXA_DONE(at + 5 + read_i16(code + at + 3));
+h_jump:
+  if (at + 3 > length) goto out;
+  VEXA_DONE(at + 3 + read_i16(code + at + 1));
+h_jump_if_false:
+  if (at + 3 > length || sp < 1) goto out;
+  VEXA_DONE(stack[--sp] == 0 ? at + 3 + read_i16(code + at + 1) : at + 3);
+h_pop:
+  if (sp < 1) goto out;
+  --sp;
+  VEXA_DONE(at + 1);
+h_dup:
+  if (sp < 1 || sp >= kStackSize) goto out;
+  stack[sp] = stack[sp - 1];
+  ++sp;
+  VEXA_DONE(at + 1);
+h_push32:
+  if (at + 5 > length || sp >= kStackSize) goto out;
+  stack[sp++] = read_i32(code + at + 1);
+  VEXA_DONE(at + 5);
+h_push16:
+  if (at + 3 > length || sp >= kStackSize) goto out;
+  stack[sp++] = read_i16(code + at + 1);
+  VEXA_DONE(at + 3);
+h_push8:
+  if (at + 2 > length || sp >= kStackSize) goto out;
+  stack[sp++] = static_cast<std::int8_t>(code[at + 1]);
+  VEXA_DONE(at + 2);
+h_get_var:
+  if (sp < 1) goto out;
+  stack[sp - 1] = read(stack[sp - 1]);
+  VEXA_DONE_VAR(at + 1);
+h_get_var16:
+  if (at + 3 > length || sp >= kStackSize) goto out;
+  stack[sp] = read(read_u16(code + at + 1));
+  ++sp;
+  VEXA_DONE_VAR(at + 3);
+h_get_var8:
+  if (at + 2 > length || sp >= kStackSize) goto out;
+  stack[sp] = read(code[at + 1]);
+  ++sp;
+  VEXA_DONE_VAR(at + 2);
+  VEXA_BINARY(h_eq, l == r)
+  VEXA_BINARY(h_ne, l != r)
+  VEXA_BINARY(h_gt, l > r)
+  VEXA_BINARY(h_lt, l < r)
+  VEXA_BINARY(h_ge, l >= r)
+  VEXA_BINARY(h_le, l <= r)
+  VEXA_BINARY(h_add, wrap_add(l, r))
+  VEXA_BINARY(h_sub, wrap_sub(l, r))
+  VEXA_BINARY(h_mul, wrap_mul(l, r))
+  VEXA_BINARY(h_and, l & r)
+  VEXA_BINARY(h_or, l | r)
+  VEXA_BINARY(h_xor, l ^ r)
+  VEXA_BINARY(h_shl, static_cast<std::int32_t>(static_cast<std::uint32_t>(l) << (r & 31)))
+  VEXA_BINARY(h_shr, l >> (r & 31))
+  VEXA_BINARY(h_land, l != 0 && r != 0)
+  VEXA_BINARY(h_lor, l != 0 || r != 0)
+h_div:
+  if (sp < 2 || stack[sp - 1] == 0) goto out;
+  stack[sp - 2] = wrap_div(stack[sp - 2], stack[sp - 1]);
+  --sp;
+  VEXA_DONE(at + 1);
+h_mod:
+  if (sp < 2 || stack[sp - 1] == 0) goto out;
+  stack[sp - 2] = wrap_mod(stack[sp - 2], stack[sp - 1]);
+  --sp;
+  VEXA_DONE(at + 1);
+h_bitnot:
+  if (sp < 1) goto out;
+  stack[sp - 1] = ~stack[sp - 1];
+  VEXA_DONE(at + 1);
+h_lnot:
+  if (sp < 1) goto out;
+  stack[sp - 1] = stack[sp - 1] == 0;
+  VEXA_DONE(at + 1);
+h_neg:
+  if (sp < 1) goto out;
+  stack[sp - 1] = wrap_sub(0, stack[sp - 1]);
+  VEXA_DONE(at + 1);
+h_step: {
+  if (sp < 1) goto out;
+  const std::int32_t var = stack[sp - 1];
+  const std::int32_t old = read(var);
+  const std::int32_t now = (op == OP_PREINC || op == OP_POSTINC) ? wrap_add(old, 1) : wrap_sub(old, 1);
+  stack[sp - 1] = op <= OP_PREDEC ? now : old;
+  write(var, now);
+  VEXA_DONE_VAR(at + 1);
+}
+h_assign: {
+  if (sp < 2) goto out;
+  const std::int32_t var = stack[--sp];
+  write(var, stack[sp - 1]);
+  VEXA_DONE_VAR(at + 1);
+}
+h_store: {
+  if (sp < 2) goto out;
+  const std::int32_t var = stack[sp - 1], value = stack[sp - 2];
+  sp -= 2;
+  write(var, value);
+  VEXA_DONE_VAR(at + 1);
+}
+h_div_compound:
+  if (sp < 2 || stack[sp - 2] == 0) goto out;
+h_compound: {
+  if (sp < 2) goto out;
+  const std::int32_t var = stack[sp - 1], r = stack[sp - 2];
+  --sp;
+  std::int32_t v = read(var);
+  compound(op, v, r);
+  write(var, v);
+  VEXA_DONE_VAR(at + 1);
+}
+h_no_effect:
+  VEXA_DONE(at + 1);
+
+#undef VEXA_BINARY
+#undef VEXA_DONE_VAR
+#undef VEXA_DONE
+#undef VEXA_NEXT
+out:
+  executed += budget - left;
+  p.ip = ip;
+  p.sp = sp;
+  state.last_ip = last;
+}
+
+}  // namespace
+
 int run(ScriptState& state, Process& p) {
   int executed = 0;  // instructions of this run, across restarts, for the message pump
 restart:
@@ -249,6 +495,9 @@ restart:
   }
   ScriptObject* object = p.object;
   for (;;) {
+    if (!state.reference_interpreter && object && !state.error && p.sleep == 0 && !state.stop &&
+        state.pending_failure >= 0)
+      run_plain(state, p, object, executed);
     if (state.error) {
       core::log_printf(1, "Error %d encountered at addr %04x in object '%s'\n", state.error, state.last_ip,
                        name_of(p));

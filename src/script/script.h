@@ -145,6 +145,7 @@ struct ScriptState {
   VarTable vars;
   VarCacheEntry var_cache[kVarCacheSize];  // answers of find_var for string operands
   bool var_cache_off = false;              // every access searches by name (tests compare both)
+  bool reference_interpreter = false;      // every instruction through the full loop (tests compare both)
   std::uint32_t code_serials = 0;          // the last ScriptObject::code_serial handed out
 
   // One screen: processes are freed when the screen is left
