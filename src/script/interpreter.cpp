@@ -275,7 +275,13 @@ constexpr PlainHandlers kPlainHandlers;
 // everything its checks say. The caller has seen no error, no sleep, no stop and no pending
 // failure; none of these instructions can change them, except a variable access that reports
 // an error, after which this returns at once. Writes p.ip, p.sp and state.last_ip back.
-void run_plain(ScriptState& state, Process& p, const ScriptObject* object, int& executed) {
+#if defined(__GNUC__) && !defined(__clang__)
+// Keeps one dispatch jump per handler, which the branch predictor learns per instruction pair.
+#define VEXA_THREADED __attribute__((optimize("no-crossjumping", "no-gcse")))
+#else
+#define VEXA_THREADED
+#endif
+VEXA_THREADED void run_plain(ScriptState& state, Process& p, const ScriptObject* object, int& executed) {
   const std::uint8_t* const code = object->code;
   const std::int32_t length = object->code_length;
   if (!code || length <= 0) return;
@@ -474,6 +480,7 @@ h_no_effect:
 #undef VEXA_DONE_VAR
 #undef VEXA_DONE
 #undef VEXA_NEXT
+#undef VEXA_THREADED
 out:
   executed += budget - left;
   p.ip = ip;
