@@ -1,6 +1,6 @@
 // Interpreter throughput on a loop of arithmetic and variable access, and one scheduler pass
 // over 100 waiting processes, each reported as a ratio against plain C++ doing the same work
-// measured in the same run.
+// measured in the same run; the loop also against the interpreter's full loop alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,8 +43,9 @@ double baseline_seconds(int repeats) {
   return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
 }
 
-// `reference` runs every instruction through the interpreter's full loop, as before the
-// register-kept run of stack and variable instructions.
+// `reference` runs every instruction through the interpreter's full loop alone, the slow twin
+// of its register-kept run of stack and variable instructions; the fast run also reports its
+// ratio against that twin measured in the same run.
 void interpreter_loop(benchmark::State& bench, bool reference) {
   auto state = make_script_state();
   state->reference_interpreter = reference;
@@ -67,8 +68,16 @@ void interpreter_loop(benchmark::State& bench, bool reference) {
     load_object_code(*state, object, "bench", 0);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
-  free_object_code(object);
   const double per_run = seconds / static_cast<double>(bench.iterations());
+  if (!reference) {
+    state->reference_interpreter = true;
+    const int repeats = 100;
+    const auto start = Clock::now();
+    for (int r = 0; r < repeats; ++r) load_object_code(*state, object, "bench", 0);
+    const double full_loop = std::chrono::duration<double>(Clock::now() - start).count() / repeats;
+    bench.counters["ratio_vs_full_loop"] = per_run / full_loop;
+  }
+  free_object_code(object);
   const double baseline = baseline_seconds(200);
   bench.counters["instructions_per_second"] =
       benchmark::Counter(static_cast<double>(kLoops) * kInstructionsPerRound * bench.iterations(),
