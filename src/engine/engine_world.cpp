@@ -56,7 +56,9 @@ void wire_subsystems(Engine& e) {
   e.cd_music = std::make_unique<sound::CdMusic>();
   e.animation = std::make_unique<world::AnimationState>();
   e.animation->random = &e.random;
-  e.animation->media = world::make_media_hooks(e.graphics, *e.mixer, e.archives, e.options.normalize_sample != 0);
+  e.animation_media = std::make_unique<world::MixerAnimationMedia>(e.graphics, *e.mixer, e.archives,
+                                                                  e.options.normalize_sample != 0);
+  e.animation->media = e.animation_media.get();
   e.script_host = std::make_unique<ScriptHost>(e);
   e.script->engine_host = e.script_host.get();
 
@@ -136,12 +138,8 @@ void create_world(Engine& e) {
   world::connect_data_set(*e.world, e.data);
   e.world->animation = e.animation.get();
   wire_world_links(e);
-  world::CdControl cd;
-  cd.play = [&e](int track) { platform::cd_play(e.cd, track); };
-  cd.stop = [&e] { platform::cd_stop(e.cd); };
-  cd.pause = [&e] { platform::cd_pause(e.cd); };
-  cd.resume = [&e] { platform::cd_resume(e.cd); };
-  world::register_anim_ops(*e.animation, *e.world, cd);
+  e.cd_control = std::make_unique<world::PlatformCdControl>(e.cd);
+  world::register_anim_ops(*e.animation, *e.world, e.cd_control.get());
   install_films(e);
   world::install_world(*e.world);
   wire_character(e);
