@@ -11,7 +11,7 @@ object menu_fonts {
   set_colour(128, 0, 128);
   create_font(0, "fnt_main");
   reset_params();
-  set_internal_int("subtitles", 1);
+  set_internal_int("subtitles", 1);  // texts are drawn in the game's fonts
   set_internal_int("edit_font", 0);
   set_internal_int("objtext_font", 0);
 }

@@ -1,5 +1,6 @@
-// The demo's save and load menus, played from a recording: F2 opens the save menu, a slot
-// takes a typed name and the game is saved there; F3 opens the load menu and the slot loads.
+// The demo's menus, played from a recording: the pause menu and its settings on the way; F2
+// opens the save menu, a slot takes a typed name and the game is saved there; F3 opens the load
+// menu and the slot loads.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,7 +22,7 @@ TEST(DemoSaveMenu, SavesUnderATypedNameAndLoadsItBack) {
   fs::copy(VEXA_BUILD_DIR "/demo", folder, fs::copy_options::recursive);
   for (const char* stale : {"save.0", "savnames.txt", "patch.adb"}) fs::remove(folder / stale);
   const int status = vexa::test_support::run_program(
-      VEXA_BUILD_DIR "/vexa", {"--headless", "--fast", "--ticks", "320", "--replay",
+      VEXA_BUILD_DIR "/vexa", {"--headless", "--fast", "--ticks", "420", "--replay",
                                VEXA_SOURCE_DIR "/tests/demo/save_menu.replay", "--data", folder.string(), "--log",
                                (folder / "run.log").string(), "study"});
   const std::string log = vexa::test_support::file_text(folder / "run.log");
