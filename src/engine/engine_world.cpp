@@ -121,7 +121,9 @@ void install_engine_input(Engine& e) {
 
 void open_game_data(Engine& e) {
   storage::archives_init(e.archives, e.options);
-  storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
+  storage::DataSetPlaces places;  // the game folder is the current one
+  places.temp_folder = choose_patch_folder(places.game_folder);
+  storage::open_data_set(e.data, e.archives.folders, places);
   script::use_objects_database(*e.script, *e.data.objects);
   create_world(e);
   open_saves(e);
