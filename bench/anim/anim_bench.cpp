@@ -68,6 +68,13 @@ struct Bench {
   graphics::Compositor compositor;
   std::unique_ptr<platform::Platform> display = platform::make_headless_platform();
   world::AnimationState anim;
+  // The frames come from the graphics layer; nothing is loaded by name, nothing sounds.
+  struct FrameMedia final : world::NoAnimationMedia {
+    explicit FrameMedia(graphics::GraphicsState& graphics) : gs(graphics) {}
+    int next_frame(graphics::AnimFrames& a) override { return graphics::anim_next_frame(gs, a); }
+    void free_animation(graphics::AnimFrames& a) override { graphics::free_animation(gs, a); }
+    graphics::GraphicsState& gs;
+  } media{gs};
   std::vector<script::Process> owners = std::vector<script::Process>(kAnimations);
   std::vector<graphics::AnimFrames> stills;
   bool ok = false;
@@ -85,8 +92,7 @@ struct Bench {
     world::set_animation_list_sizes(world->list_sizes);
     world->animation = &anim;
     anim.bits = kDepth;
-    anim.media.next_frame = [this](graphics::AnimFrames& a) { return graphics::anim_next_frame(gs, a); };
-    anim.media.free_animation = [this](graphics::AnimFrames& a) { graphics::free_animation(gs, a); };
+    anim.media = &media;
     world->screen = world::create_screen(*world, "bench", nullptr);
     ok = world->screen != nullptr;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/fake_frames.h"
 #include "../../tests/support/script_hosts.h"
 #include "core/log.h"
 #include "script/assembler.h"
@@ -34,7 +35,7 @@ struct Slot {
   int left = 0;
 };
 
-struct Harness {
+struct Harness final : world::AnimationMedia {
   vexa::test_support::TestEngineHost host;
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
   core::Options options;
@@ -88,61 +89,57 @@ struct Harness {
     script::free_object_code(object);
   }
 
-  void wire_media() {
-    world::MediaHooks& m = anim.media;
-    m.load_animation = [this](const char* file, graphics::AnimFrames& a) {
-      auto it = files.find(file);
-      if (it == files.end() || it->second[0] < 0) return 1;
-      a = graphics::AnimFrames{};
-      a.frame.width = a.frame.height = 4;
-      a.frame.depth = 8;
-      a.frame.pixels = static_cast<std::uint8_t*>(std::calloc(16, 1));
-      a.count = it->second[0];
-      a.delay = it->second[1];
-      a.data_size = it->second[2];
-      a.box_width = a.box_height = it->second[3] ? -4 : 4;
-      return 0;
-    };
-    m.next_frame = [](graphics::AnimFrames& a) {
-      if (!a.frame.pixels || a.count <= 1) return -1;
-      if (a.data_size >= 0 && a.current >= a.data_size) return -1;
-      a.current = (a.current + 1) % a.count;
-      return a.current;
-    };
-    m.free_animation = [](graphics::AnimFrames& a) {
-      std::free(a.frame.pixels);
-      a.frame.pixels = nullptr;
-    };
-    m.load_sample = [this](const char* file, sound::Sample& s, int) {
-      auto it = files.find(file);
-      if (it == files.end() || it->second[4] < 0) return 1;
-      s = sound::Sample{};
-      s.data = static_cast<std::uint8_t*>(std::malloc(4));
-      s.length = it->second[4];
-      return 0;
-    };
-    m.release_sample = [this](sound::Sample& s) {
-      for (Slot& slot : slots)
-        if (slot.sample == &s) stop_slot(slot);
-      std::free(s.data);
-      s.data = nullptr;
-    };
-    m.play = [this](sound::Sample& s, int* handle) {
-      for (int i = 0; i < sound::kMixSlots; ++i)
-        if (!slots[i].handle) {
-          slots[i] = {handle, &s, s.length};
-          *handle = i;
-          return i;
-        }
-      return -1;
-    };
-    m.stop_slot = [this](int i) {
-      if (i >= 0 && i < sound::kMixSlots && slots[i].handle) stop_slot(slots[i]);
-    };
-    m.rewind_slot = [](int) {};
-    m.read_handle = [](const int& h) { return h; };
-    m.sound_on = [] { return true; };
+  void wire_media() { anim.media = this; }
+
+  int load_animation(const char* file, graphics::AnimFrames& a) override {
+    auto it = files.find(file);
+    if (it == files.end() || it->second[0] < 0) return 1;
+    a = graphics::AnimFrames{};
+    a.frame.width = a.frame.height = 4;
+    a.frame.depth = 8;
+    a.frame.pixels = static_cast<std::uint8_t*>(std::calloc(16, 1));
+    a.count = it->second[0];
+    a.delay = it->second[1];
+    a.data_size = it->second[2];
+    a.box_width = a.box_height = it->second[3] ? -4 : 4;
+    return 0;
   }
+  int next_frame(graphics::AnimFrames& a) override {
+    return test_support::fake_next_frame(a);
+  }
+  void free_animation(graphics::AnimFrames& a) override {
+    std::free(a.frame.pixels);
+    a.frame.pixels = nullptr;
+  }
+  int load_sample(const char* file, sound::Sample& s, int) override {
+    auto it = files.find(file);
+    if (it == files.end() || it->second[4] < 0) return 1;
+    s = sound::Sample{};
+    s.data = static_cast<std::uint8_t*>(std::malloc(4));
+    s.length = it->second[4];
+    return 0;
+  }
+  void release_sample(sound::Sample& s) override {
+    for (Slot& slot : slots)
+      if (slot.sample == &s) stop_slot(slot);
+    std::free(s.data);
+    s.data = nullptr;
+  }
+  int play(sound::Sample& s, int* handle) override {
+    for (int i = 0; i < sound::kMixSlots; ++i)
+      if (!slots[i].handle) {
+        slots[i] = {handle, &s, s.length};
+        *handle = i;
+        return i;
+      }
+    return -1;
+  }
+  void stop_slot(int i) override {
+    if (i >= 0 && i < sound::kMixSlots && slots[i].handle) stop_slot(slots[i]);
+  }
+  void rewind_slot(int) override {}
+  int read_handle(const int& h) override { return h; }
+  bool sound_on() override { return true; }
   void stop_slot(Slot& slot) {
     *slot.handle = -1;
     slot = {};

@@ -29,6 +29,7 @@
 #include "storage/archive.h"
 #include "storage/data_set.h"
 #include "world/animation.h"
+#include "world/animation_media.h"
 #include "world/character_media.h"
 #include "world/world.h"
 
@@ -152,6 +153,8 @@ struct Engine {
   interaction::StartupBindings bindings;
   platform::CdAudio cd;
   std::unique_ptr<sound::CdMusic> cd_music;
+  std::unique_ptr<world::MixerAnimationMedia> animation_media;  // the animation layer's media
+  std::unique_ptr<world::PlatformCdControl> cd_control;         // the CD instructions' control
   sound::TestSample test_sample;
   // Headless with --fast: the sound output is consumed once per tick instead of in real time,
   // so that sounds last the same number of ticks on every machine.

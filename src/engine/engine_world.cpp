@@ -56,7 +56,9 @@ void wire_subsystems(Engine& e) {
   e.cd_music = std::make_unique<sound::CdMusic>();
   e.animation = std::make_unique<world::AnimationState>();
   e.animation->random = &e.random;
-  e.animation->media = world::make_media_hooks(e.graphics, *e.mixer, e.archives, e.options.normalize_sample != 0);
+  e.animation_media = std::make_unique<world::MixerAnimationMedia>(e.graphics, *e.mixer, e.archives,
+                                                                  e.options.normalize_sample != 0);
+  e.animation->media = e.animation_media.get();
   e.script_host = std::make_unique<ScriptHost>(e);
   e.script->engine_host = e.script_host.get();
 
@@ -119,7 +121,9 @@ void install_engine_input(Engine& e) {
 
 void open_game_data(Engine& e) {
   storage::archives_init(e.archives, e.options);
-  storage::open_data_set(e.data, e.archives.folders, storage::DataSetPlaces{});
+  storage::DataSetPlaces places;  // the game folder is the current one
+  places.temp_folder = choose_patch_folder(places.game_folder);
+  storage::open_data_set(e.data, e.archives.folders, places);
   script::use_objects_database(*e.script, *e.data.objects);
   create_world(e);
   open_saves(e);
@@ -136,12 +140,8 @@ void create_world(Engine& e) {
   world::connect_data_set(*e.world, e.data);
   e.world->animation = e.animation.get();
   wire_world_links(e);
-  world::CdControl cd;
-  cd.play = [&e](int track) { platform::cd_play(e.cd, track); };
-  cd.stop = [&e] { platform::cd_stop(e.cd); };
-  cd.pause = [&e] { platform::cd_pause(e.cd); };
-  cd.resume = [&e] { platform::cd_resume(e.cd); };
-  world::register_anim_ops(*e.animation, *e.world, cd);
+  e.cd_control = std::make_unique<world::PlatformCdControl>(e.cd);
+  world::register_anim_ops(*e.animation, *e.world, e.cd_control.get());
   install_films(e);
   world::install_world(*e.world);
   wire_character(e);

@@ -25,7 +25,8 @@ const char* const kUsage =
     "  --data DIR     the game folder (default: the current folder, or the bundled or installed demo)\n"
     "  --headless     no window, no audio device, no message box\n"
     "  --ticks N      quit cleanly after N frame ticks\n"
-    "  --log FILE     write the log to FILE ('-' for standard error; default vexa.log)\n"
+    "  --log FILE     write the log to FILE ('-' for standard error; default vexa.log in the game\n"
+    "                 folder, or in $XDG_DATA_HOME/vexa/<game folder name>/ when that is read-only)\n"
     "  --fast         no tick pacing (with --headless also a virtual clock): runs as fast as it can\n"
     "  --record FILE  write every input event with its tick number to FILE\n"
     "  --replay FILE  feed the events of FILE back at their ticks, with its random seed\n"
@@ -176,9 +177,17 @@ int main(int argc, char** argv) {
   int lock = vexa::engine::acquire_instance_lock(".");
   if (lock < 0) return 0;  // another copy runs this game
 
-  if (log_file.empty()) log_file = "vexa.log";
+  // The default log goes beside the game, or to the user's data folder for it when the game
+  // folder cannot be written.
+  bool log_moved = false;
+  if (log_file.empty()) {
+    log_file = vexa::engine::choose_log_file(std::string());
+    log_moved = log_file != vexa::engine::kLogFileName;
+  }
   if (!vexa::core::attach_log_file(log_file.c_str()))
     std::fprintf(stderr, "vexa: cannot write the log '%s'; running without a log\n", log_file.c_str());
+  else if (log_moved)
+    vexa::core::log_printf(1, "The game folder is not writable; the log is written to %s.\n", log_file.c_str());
 
   vexa::engine::Engine engine;
   engine.run = std::move(run);

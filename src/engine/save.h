@@ -158,6 +158,13 @@ struct SaveState {
 // The folder for saves: the game folder when it is writable, else the user's data folder for
 // this game ($XDG_DATA_HOME/vexa/<game folder name>/, made when missing). Logs where.
 std::string choose_save_folder(const std::string& game_folder);
+// The same choice for the other files the player writes beside the game. The log file's path
+// ("vexa.log" in the chosen folder; the game folder when neither can be written), and the
+// folder for "patch.adb" (logged when it is not the game folder; empty when no per-user folder
+// can be made, which leaves the choice to the data set's temporary folder).
+constexpr const char* kLogFileName = "vexa.log";
+std::string choose_log_file(const std::string& game_folder);
+std::string choose_patch_folder(const std::string& game_folder);
 std::string save_file_name(int slot);  // "save.N"
 std::string save_path(const SaveState& saves, int slot);
 

@@ -60,12 +60,10 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-std::string choose_save_folder(const std::string& game_folder) {
+// The per-user folder of the game in `game_folder` ($XDG_DATA_HOME/vexa/<folder name>/, or
+// ~/.local/share/vexa/<folder name>/), made when missing; empty when it cannot be made.
+std::string user_game_folder(const std::string& game_folder) {
   std::string game = with_slash(game_folder);
-  if (folder_writable(game)) {
-    core::log_printf(1, "Saved games are kept in %s.\n", game.empty() ? "the game folder" : game.c_str());
-    return game;
-  }
   char real[PATH_MAX];
   std::string full = ::realpath(game.empty() ? "." : game.c_str(), real) ? real : game;
   while (full.size() > 1 && full.back() == '/') full.pop_back();
@@ -77,11 +75,42 @@ std::string choose_save_folder(const std::string& game_folder) {
   if (data_home && data_home[0] == '/') base = data_home;
   else if (home && home[0]) base = std::string(home) + "/.local/share";
   std::string folder = base.empty() ? std::string() : with_slash(base) + "vexa/" + name + "/";
-  if (folder.empty() || !make_folders(folder.substr(0, folder.size() - 1))) {
+  if (folder.empty() || !make_folders(folder.substr(0, folder.size() - 1))) return {};
+  return folder;
+}
+
+std::string choose_save_folder(const std::string& game_folder) {
+  std::string game = with_slash(game_folder);
+  if (folder_writable(game)) {
+    core::log_printf(1, "Saved games are kept in %s.\n", game.empty() ? "the game folder" : game.c_str());
+    return game;
+  }
+  std::string folder = user_game_folder(game);
+  if (folder.empty()) {
     core::log_printf(1, "The game folder is not writable and no user data folder can be made; saving will fail.\n");
     return game;
   }
   core::log_printf(1, "The game folder is not writable; saved games are kept in %s.\n", folder.c_str());
+  return folder;
+}
+
+std::string choose_log_file(const std::string& game_folder) {
+  std::string game = with_slash(game_folder);
+  if (folder_writable(game)) return game + kLogFileName;
+  std::string folder = user_game_folder(game);
+  return (folder.empty() ? game : folder) + kLogFileName;
+}
+
+std::string choose_patch_folder(const std::string& game_folder) {
+  std::string game = with_slash(game_folder);
+  if (folder_writable(game)) return game;
+  std::string folder = user_game_folder(game);
+  if (folder.empty()) {
+    core::log_printf(1, "The game folder is not writable and no user data folder can be made; %s goes to the temporary folder.\n",
+                     storage::kPatchFileName);
+    return {};
+  }
+  core::log_printf(1, "The game folder is not writable; %s is kept in %s.\n", storage::kPatchFileName, folder.c_str());
   return folder;
 }
 

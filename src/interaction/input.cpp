@@ -1,5 +1,5 @@
-// Binding lists, the locked event queue, tools, the mouse and the window-event handler of the
-// input layer.
+// The input layer's set-up, the keyboard and mouse installation, the mouse position and the
+// window-event handler; the bindings, the event queue and the tool swap have files of their own.
 #include "interaction/input.h"
 
 #include "core/log.h"
@@ -24,89 +24,6 @@ void input_init(InputState& in, int charset_option) {
   in.editor = {};
 }
 
-void bind(BindingNode& node, BindingNode& root) {
-  // Binding a node that is already in this list again would make the list a loop: take it
-  // out first so it only moves to the front.
-  for (BindingNode** link = &root.child; *link; link = &(*link)->next) {
-    if (*link == &node) {
-      *link = node.next;
-      break;
-    }
-  }
-  node.next = root.child;
-  root.child = &node;
-}
-
-namespace {
-// True when the key of the node's slot was pressed; an unassigned slot (0) matches nothing.
-int slot_key_pressed(InputState& in, BindingNode& node) {
-  const auto* b = static_cast<const StartupBindings*>(node.user);
-  const int key = b->key_slots[node.value];
-  return key != 0 && key == in.current_key;
-}
-int post_grab(InputState& in, BindingNode&) {
-  post_event(in, kEventGrab, 0, 0, in.current_key);
-  return 1;
-}
-}  // namespace
-
-void bind_startup_keys(InputState& in, StartupBindings& b, const int* key_slots, BindingFn quit_action,
-                       void* quit_user) {
-  b.key_slots = key_slots;
-  b.quit_user = quit_user;
-  b.quit = {slot_key_pressed, quit_action, nullptr, nullptr, &b, kQuitKeySlot};
-  b.grab = {slot_key_pressed, post_grab, nullptr, nullptr, &b, kGrabKeySlot};
-  bind(b.quit, in.keyboard_root);
-  bind(b.grab, in.keyboard_root);
-}
-
-int run_node(InputState& in, BindingNode& node) {
-  if (node.action) return node.action(in, node);
-  return run_list(in, node);
-}
-
-int run_list(InputState& in, BindingNode& node) {
-  if (&node == &in.keyboard_root) {
-    if (!in.keyboard_installed) {
-      post_event(in, kEventEditorKey, 0, 0, in.current_key);
-      return 1;
-    }
-    if (no_tool(in)) post_event(in, kEventKey, in.tick_mouse_x, in.tick_mouse_y, in.current_key);
-  }
-  for (BindingNode* child = node.child; child; child = child->next)
-    if (!child->test || child->test(in, *child)) return run_node(in, *child);
-  return 1;
-}
-
-void post_event(InputState& in, int type, int x, int y, int key) {
-  std::lock_guard<std::mutex> lock(in.queue_lock);
-  int next = (in.queue_write + 1) % kEventQueueSize;
-  if (next == in.queue_read) return;  // full: the new event is dropped
-  in.queue[in.queue_write] = {type, x, y, key};
-  in.queue_write = next;
-}
-
-bool take_event(InputState& in, QueuedEvent& out) {
-  std::lock_guard<std::mutex> lock(in.queue_lock);
-  if (in.queue_read == in.queue_write) return false;
-  out = in.queue[in.queue_read];
-  in.queue_read = (in.queue_read + 1) % kEventQueueSize;
-  return true;
-}
-
-void clear_events(InputState& in) {
-  std::lock_guard<std::mutex> lock(in.queue_lock);
-  in.queue_read = in.queue_write = 0;
-}
-
-int take_key_code(InputState& in) {
-  int k = in.key_code;
-  in.key_code = 0;
-  return k;
-}
-
-int peek_key_code(const InputState& in) { return in.key_code; }
-
 void install_input(InputState& in, platform::Platform& platform) {
   platform.set_cursor_visible(true);
   in.keyboard_installed = true;
@@ -120,43 +37,6 @@ void remove_input(InputState& in, platform::Platform& platform) {
   core::log_printf(4, "mouse handler removed\n");
   core::log_printf(4, "keyboard handler removed\n");
 }
-
-void install_tool(InputState& in, InputTool* tool) {
-  if (!tool) core::fatal_error("Cannot install NULL tool");
-  for (int i = 0; i < kMouseRoots; ++i) in.mouse_roots[i].child = tool->mouse_heads[i];
-  in.keyboard_root.child = tool->keyboard_head;
-  in.tick = tool->tick;
-  in.event = tool->event;
-}
-
-void remove_tool(InputState& in, InputTool* tool) {
-  if (!tool) core::fatal_error("Cannot remove NULL tool");
-  for (int i = 0; i < kMouseRoots; ++i) {
-    tool->mouse_heads[i] = in.mouse_roots[i].child;
-    in.mouse_roots[i].child = nullptr;
-  }
-  tool->keyboard_head = in.keyboard_root.child;
-  in.keyboard_root.child = nullptr;
-  tool->tick = in.tick;
-  tool->event = in.event;
-  in.tick = {};
-  in.event = {};
-}
-
-void set_tool_callbacks(InputState& in, TickCallback tick, EventCallback event) {
-  in.tick = tick;
-  in.event = event;
-}
-
-void tool_tick(InputState& in) {
-  if (in.tick.fn) in.tick.fn(in, in.tick.user);
-}
-
-void tool_event(InputState& in, const QueuedEvent& event) {
-  if (in.event.fn) in.event.fn(in, event, in.event.user);
-}
-
-bool no_tool(const InputState& in) { return !in.tick.fn && !in.event.fn; }
 
 void read_mouse(InputState& in) {
   in.game_x = in.raw_x;

@@ -102,22 +102,22 @@ int op_set_step_volume(AnimationState* a, WorldState*, OpCall& c) {
 }
 
 int op_cd_play(AnimationState* a, WorldState*, OpCall& c) {
-  if (a->cd.play) a->cd.play(c.args[0]);
+  cd_of(*a).play(c.args[0]);
   return kOpContinue;
 }
 
 int op_cd_stop(AnimationState* a, WorldState*, OpCall&) {
-  if (a->cd.stop) a->cd.stop();
+  cd_of(*a).stop();
   return kOpContinue;
 }
 
 int op_cd_pause(AnimationState* a, WorldState*, OpCall&) {
-  if (a->cd.pause) a->cd.pause();
+  cd_of(*a).pause();
   return kOpContinue;
 }
 
 int op_cd_resume(AnimationState* a, WorldState*, OpCall&) {
-  if (a->cd.resume) a->cd.resume();
+  cd_of(*a).resume();
   return kOpContinue;
 }
 
@@ -144,8 +144,8 @@ constexpr anim_detail::AnimationInstruction kAnimationInstructions[] = {
 
 }  // namespace
 
-void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd) {
-  state.cd = std::move(cd);
+void register_anim_ops(AnimationState& state, WorldState& world, CdControl* cd) {
+  state.cd = cd;
   anim_detail::register_instructions(state, world, kAnimationInstructions);
   register_anim_effect_ops(state, world);
 }

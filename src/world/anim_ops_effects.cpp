@@ -44,7 +44,7 @@ int set_screen_picture(AnimationState& state, WorldState& world, OpCall& c, void
     }
     slot = picture;
   }
-  if (state.refresh_character) state.refresh_character(label);
+  if (state.character_refresh) state.character_refresh->refresh_character(label);
   return 1;
 }
 

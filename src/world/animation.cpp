@@ -66,7 +66,7 @@ void hide_sprite(WorldState& world, Screen& screen, Animation& a) {
 
 void free_file(AnimationState& state, Animation& a) {
   if (a.file.frame.pixels || a.file.data || a.file.converted) {
-    if (state.media.free_animation) state.media.free_animation(a.file);
+    media_of(state).free_animation(a.file);
   }
   a.file = graphics::AnimFrames{};
 }
@@ -134,7 +134,7 @@ bool preload_check(script::Process& p, const char* kind, const char* name) {
 Animation* start_animation(AnimationState& state, WorldState& world, Screen& screen, const char* file, int depth,
                            script::Process* process) {
   graphics::AnimFrames loaded;
-  int r = state.media.load_animation ? state.media.load_animation(file ? file : "", loaded) : 1;
+  int r = media_of(state).load_animation(file ? file : "", loaded);
   if (r != 0) {
     core::log_printf(1, "Cannot load animation %s.\n", file ? file : "");
     // Whoever watches the phase variable sees the animation as ended.
@@ -149,8 +149,8 @@ Animation* add_animation(AnimationState& state, WorldState& world, Screen& scree
   graphics::AnimFrames file = loaded;
   if (!has_visible_frames(file)) {
     core::log_printf(1, "Animation %s has no visible frames.\n", name ? name : "");
-    if (state.media.free_animation && (file.frame.pixels || file.data || file.converted))
-      state.media.free_animation(file);
+    if (file.frame.pixels || file.data || file.converted)
+      media_of(state).free_animation(file);
     if (process) write_phase(world, process->phase_var, -1);
     return nullptr;
   }
@@ -158,7 +158,7 @@ Animation* add_animation(AnimationState& state, WorldState& world, Screen& scree
   if (!item) {
     // A script that starts more animations than a screen holds loses the extra one, not the game.
     core::log_printf(1, "Out of items in list %s.\n", screen.animations.name);
-    if (state.media.free_animation) state.media.free_animation(file);
+    media_of(state).free_animation(file);
     if (process) write_phase(world, process->phase_var, -1);
     return nullptr;
   }
@@ -196,7 +196,7 @@ Animation* add_animation(AnimationState& state, WorldState& world, Screen& scree
 int next_frame(AnimationState& state, WorldState& world, Screen& screen, Animation& a) {
   (void)world;
   add_box_rect(screen, a, a.sprite ? a.sprite->name : "animation");
-  int r = state.media.next_frame ? state.media.next_frame(a.file) : -1;
+  int r = media_of(state).next_frame(a.file);
   if (a.sprite) {
     PictureDesc d = frame_desc(state, a);
     a.sprite->picture.pixels = d.pixels;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/item_list.h"
@@ -78,44 +77,75 @@ struct GroupSample : core::ListItem {
   int handle;
 };
 
-// The media operations the animation layer needs from graphics and sound. Every hook may stay
-// empty: animations then fail to load and samples stay silent. make_media_hooks fills them.
-struct MediaHooks {
-  std::function<int(const char* file, graphics::AnimFrames& anim)> load_animation;  // 0 = loaded
-  std::function<int(graphics::AnimFrames& anim)> next_frame;  // new frame number, -1 when stuck
-  std::function<void(graphics::AnimFrames& anim)> free_animation;
-  std::function<int(const char* file, sound::Sample& sample, int mode)> load_sample;  // 0 = loaded
-  std::function<void(sound::Sample& sample)> release_sample;  // stops its slots, frees its data
-  std::function<int(sound::Sample& sample, int* handle)> play;  // slot or -1; writes *handle
-  std::function<void(int slot)> stop_slot;
-  std::function<void(int slot)> rewind_slot;
-  std::function<int(const int& handle)> read_handle;  // read under the mixer lock
-  std::function<bool()> sound_on;
+// The media operations the animation layer needs from graphics and sound: MixerAnimationMedia
+// (animation_media.h) over the graphics loaders and the mixer; NoAnimationMedia where there is
+// none, under which animations fail to load and samples stay silent.
+struct AnimationMedia {
+  virtual ~AnimationMedia() = default;
+  virtual int load_animation(const char* file, graphics::AnimFrames& anim) = 0;  // 0 = loaded
+  virtual int next_frame(graphics::AnimFrames& anim) = 0;  // new frame number, -1 when stuck
+  virtual void free_animation(graphics::AnimFrames& anim) = 0;
+  virtual int load_sample(const char* file, sound::Sample& sample, int mode) = 0;  // 0 = loaded
+  virtual void release_sample(sound::Sample& sample) = 0;  // stops its slots, frees its data
+  virtual int play(sound::Sample& sample, int* handle) = 0;  // slot or -1; writes *handle
+  virtual void stop_slot(int slot) = 0;
+  virtual void rewind_slot(int slot) = 0;
+  virtual int read_handle(const int& handle) = 0;  // read under the mixer lock
+  virtual bool sound_on() = 0;
 };
 
-// The hooks over the graphics loaders and the mixer (animation_media.cpp; links graphics and sound).
-MediaHooks make_media_hooks(graphics::GraphicsState& gs, sound::Mixer& mixer, storage::Archives& archives,
-                            bool normalize_sample);
+// No media: nothing loads, nothing plays, a handle reads as it stands, sound is off.
+struct NoAnimationMedia : AnimationMedia {
+  int load_animation(const char*, graphics::AnimFrames&) override { return 1; }
+  int next_frame(graphics::AnimFrames&) override { return -1; }
+  void free_animation(graphics::AnimFrames&) override {}
+  int load_sample(const char*, sound::Sample&, int) override { return 1; }
+  void release_sample(sound::Sample&) override {}
+  int play(sound::Sample&, int*) override { return -1; }
+  void stop_slot(int) override {}
+  void rewind_slot(int) override {}
+  int read_handle(const int& handle) override { return handle; }
+  bool sound_on() override { return false; }
+};
 
-// CD audio as the instructions drive it; an empty part does nothing.
+// CD audio as the instructions drive it: PlatformCdControl (animation_media.h) over the
+// platform's CD layer; NoCdControl does nothing.
 struct CdControl {
-  std::function<void(int track)> play;
-  std::function<void()> stop, pause, resume;
+  virtual ~CdControl() = default;
+  virtual void play(int track) = 0;
+  virtual void stop() = 0;
+  virtual void pause() = 0;
+  virtual void resume() = 0;
+};
+
+struct NoCdControl : CdControl {
+  void play(int) override {}
+  void stop() override {}
+  void pause() override {}
+  void resume() override {}
+};
+
+// Told when the fog or the scene filter changes ("fog on character", "scene_filter on
+// character"), so that the character's look can follow.
+struct CharacterRefresh {
+  virtual ~CharacterRefresh() = default;
+  virtual void refresh_character(const char* label) = 0;
 };
 
 // State of the animation layer. Whole run, except the music entry (one game: stop_music at a
 // new game or a load) and the film entry (one film).
 struct AnimationState {
-  MediaHooks media;
-  CdControl cd;
+  AnimationMedia* media = nullptr;  // none: no_media
+  CdControl* cd = nullptr;          // none: no_cd
+  NoAnimationMedia no_media;
+  NoCdControl no_cd;
   core::Random* random = nullptr;  // the engine's generator; own_random when none is given
   core::Random own_random;
   int bits = 8;  // screen depth: what format the frames are drawn in
   core::ItemList groups[kSoundGroupCount] = {};
   bool groups_ready = false;
   int step_volume = 100;  // volume of walking sounds
-  // Called when the fog or the scene filter changes ("fog on character", "scene_filter on character").
-  std::function<void(const char* label)> refresh_character;
+  CharacterRefresh* character_refresh = nullptr;  // none: nobody is told
 
   ScreenSound music = {};
   bool music_loaded = false;
@@ -126,6 +156,10 @@ struct AnimationState {
   ScreenSound film = {};
   ScreenSound* film_sound = nullptr;
 };
+
+// The media and the CD control in use: the given ones, else the neutral ones.
+inline AnimationMedia& media_of(AnimationState& state) { return state.media ? *state.media : state.no_media; }
+inline CdControl& cd_of(AnimationState& state) { return state.cd ? *state.cd : state.no_cd; }
 
 // Sets the list item sizes the screen layer uses for "Anim list" and "Snd list".
 void set_animation_list_sizes(ListSizes& sizes);
@@ -207,7 +241,8 @@ void pan_volumes(int volume, int pan, std::int32_t& left, std::int32_t& right);
 
 // Instructions
 // Registers the animation, sample, group, volume and CD instructions and the effect
-// instructions (rain item, fog, scene filter, shade box); the CD instructions use `cd`.
-void register_anim_ops(AnimationState& state, WorldState& world, CdControl cd = {});
+// instructions (rain item, fog, scene filter, shade box); the CD instructions use `cd` (none:
+// they do nothing).
+void register_anim_ops(AnimationState& state, WorldState& world, CdControl* cd = nullptr);
 
 }  // namespace vexa::world

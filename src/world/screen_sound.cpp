@@ -25,17 +25,17 @@ void apply_volumes(ScreenSound& s) {
 }
 
 void start(AnimationState& state, ScreenSound& s) {
-  if (state.media.play) state.media.play(s.sample, &s.handle);
+  media_of(state).play(s.sample, &s.handle);
 }
 
 void stop(AnimationState& state, ScreenSound& s) {
-  int slot = state.media.read_handle ? state.media.read_handle(s.handle) : s.handle;
-  if (slot >= 0 && state.media.stop_slot) state.media.stop_slot(slot);
+  int slot = media_of(state).read_handle(s.handle);
+  if (slot >= 0) media_of(state).stop_slot(slot);
   s.handle = -1;
 }
 
 void release(AnimationState& state, sound::Sample& sample) {
-  if (state.media.release_sample) state.media.release_sample(sample);
+  media_of(state).release_sample(sample);
   sample = sound::Sample{};
 }
 
@@ -73,7 +73,7 @@ void pan_volumes(int volume, int pan, std::int32_t& left, std::int32_t& right) {
 }
 
 bool sound_playing(AnimationState& state, const ScreenSound& s) {
-  int h = state.media.read_handle ? state.media.read_handle(s.handle) : s.handle;
+  int h = media_of(state).read_handle(s.handle);
   return h >= 0;
 }
 
@@ -89,7 +89,7 @@ ScreenSound* add_sound(AnimationState& state, WorldState& world, Screen& screen,
                        script::Process* process, int load_mode, const char* name) {
   const char* shown = name ? name : "";
   sound::Sample loaded;
-  int r = state.media.load_sample ? state.media.load_sample(file ? file : "", loaded, load_mode) : 1;
+  int r = media_of(state).load_sample(file ? file : "", loaded, load_mode);
   core::log_printf(r == 0 ? 4 : 2, "Loading sample %s(%s) :%i\n", shown, file ? file : "", r);
   if (r != 0) return nullptr;
 
@@ -161,7 +161,7 @@ ScreenSound* add_sound(AnimationState& state, WorldState& world, Screen& screen,
     start(state, *s);
   }
 
-  const bool sound_on = state.media.sound_on ? state.media.sound_on() : false;
+  const bool sound_on = media_of(state).sound_on();
   if (p.phase_var != kPhaseWait) {
     std::int32_t v = read_phase(world, p.phase_var);
     write_phase(world, p.phase_var, (v != 0 || sound_on) ? 1 : 0);

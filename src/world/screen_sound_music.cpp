@@ -15,8 +15,8 @@ using namespace anim_detail;
 namespace {
 
 void stop_entry(AnimationState& state, ScreenSound& s) {
-  int slot = state.media.read_handle ? state.media.read_handle(s.handle) : s.handle;
-  if (slot >= 0 && state.media.stop_slot) state.media.stop_slot(slot);
+  int slot = media_of(state).read_handle(s.handle);
+  if (slot >= 0) media_of(state).stop_slot(slot);
   s.handle = -1;
 }
 
@@ -29,7 +29,7 @@ void stop_music(AnimationState& state) {
   state.music_list = nullptr;
   if (state.music_loaded) {
     stop_entry(state, m);
-    if (state.media.release_sample) state.media.release_sample(m.sample);
+    media_of(state).release_sample(m.sample);
   }
   m = ScreenSound{};
   m.handle = -1;
@@ -114,13 +114,13 @@ bool start_film_sound(AnimationState& state, const sound::Sample& sample, int vo
   f.sample.left_volume = f.left_volume;
   f.sample.right_volume = f.right_volume;
   state.film_sound = &f;
-  if (state.media.play) state.media.play(f.sample, &f.handle);
+  media_of(state).play(f.sample, &f.handle);
   return true;
 }
 
 bool start_film_sound_file(AnimationState& state, const char* file, int volume) {
   sound::Sample sample;
-  int r = state.media.load_sample ? state.media.load_sample(file ? file : "", sample, kSampleLoadMode) : 1;
+  int r = media_of(state).load_sample(file ? file : "", sample, kSampleLoadMode);
   core::log_printf(r == 0 ? 4 : 2, "Loading sample %s :%i\n", file ? file : "", r);
   if (r != 0) return false;
   return start_film_sound(state, sample, volume);
@@ -128,23 +128,23 @@ bool start_film_sound_file(AnimationState& state, const char* file, int volume) 
 
 bool film_sound_playing(AnimationState& state) {
   if (!state.film_sound) return false;
-  return (state.media.read_handle ? state.media.read_handle(state.film.handle) : state.film.handle) >= 0;
+  return media_of(state).read_handle(state.film.handle) >= 0;
 }
 
 void rewind_film_sound(AnimationState& state) {
   if (!state.film_sound) return;
-  int slot = state.media.read_handle ? state.media.read_handle(state.film.handle) : state.film.handle;
+  int slot = media_of(state).read_handle(state.film.handle);
   if (slot >= 0) {
-    if (state.media.rewind_slot) state.media.rewind_slot(slot);
-  } else if (state.media.play) {
-    state.media.play(state.film.sample, &state.film.handle);  // it had ended: play it from the start
+    media_of(state).rewind_slot(slot);
+  } else {
+    media_of(state).play(state.film.sample, &state.film.handle);  // it had ended: play it from the start
   }
 }
 
 void stop_film_sound(AnimationState& state) {
   if (!state.film_sound) return;
   stop_entry(state, state.film);
-  if (state.media.release_sample) state.media.release_sample(state.film.sample);
+  media_of(state).release_sample(state.film.sample);
   state.film = ScreenSound{};
   state.film.handle = -1;
   state.film_sound = nullptr;

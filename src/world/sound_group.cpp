@@ -16,7 +16,7 @@ bool valid_group(const AnimationState& state, int id) { return state.groups_read
 // The file name a logical name stands for in the names database.
 
 bool playing(AnimationState& state, const GroupSample& g) {
-  return (state.media.read_handle ? state.media.read_handle(g.handle) : g.handle) >= 0;
+  return media_of(state).read_handle(g.handle) >= 0;
 }
 
 }  // namespace
@@ -57,13 +57,13 @@ int add_to_sound_group(AnimationState& state, WorldState& world, int id, const c
     return 0;
   }
   sound::Sample sample;
-  int r = state.media.load_sample ? state.media.load_sample(file, sample, kSampleLoadMode) : 1;
+  int r = media_of(state).load_sample(file, sample, kSampleLoadMode);
   core::log_printf(r == 0 ? 4 : 2, "Loading sample %s :%i\n", file, r);
   if (r != 0) return 0;
   core::ListItem* item = core::list_take_free(&list);
   if (!item) {
     core::log_printf(1, "Too many samples in group %d\n", id);
-    if (state.media.release_sample) state.media.release_sample(sample);
+    media_of(state).release_sample(sample);
     return 0;
   }
   GroupSample* g = static_cast<GroupSample*>(item);
@@ -79,7 +79,7 @@ void clear_sound_group(AnimationState& state, int id) {
     return;
   }
   core::list_for_each<GroupSample>(&state.groups[id], [&](GroupSample* g) {
-    if (state.media.release_sample) state.media.release_sample(g->sample);  // stops its slots first
+    media_of(state).release_sample(g->sample);  // stops its slots first
     g->sample = sound::Sample{};
     g->handle = -1;
     core::list_release(g, &state.groups[id]);
@@ -100,7 +100,7 @@ void play_sound_group(AnimationState& state, int id, int left_volume, int right_
   }
   g->sample.left_volume = left_volume;
   g->sample.right_volume = right_volume;
-  if (state.media.play) state.media.play(g->sample, &g->handle);
+  media_of(state).play(g->sample, &g->handle);
 }
 
 }  // namespace vexa::world

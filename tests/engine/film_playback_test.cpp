@@ -54,16 +54,7 @@ class FilmPlaybackTest : public ::testing::Test {
     ASSERT_TRUE(graphics::set_display_mode(e.graphics, 800, 600, 32, true, e.options));
     e.options.film_switch = 0;
     e.animation = std::make_unique<world::AnimationState>();
-    world::MediaHooks& m = e.animation->media;
-    m.load_sample = [](const char*, sound::Sample&, int) { return 0; };
-    m.play = [this](sound::Sample&, int* handle) {
-      ++plays;
-      *handle = 0;
-      return 0;
-    };
-    m.read_handle = [this](const int& handle) { return sound_on ? handle : -1; };
-    m.rewind_slot = [this](int) { ++rewinds; };
-    m.stop_slot = [](int) {};
+    e.animation->media = &media;
     owner.state = script::PS_PASSIVE;
   }
   void TearDown() override { end_film(e, true); }
@@ -103,6 +94,19 @@ class FilmPlaybackTest : public ::testing::Test {
   script::Process owner{};
   bool sound_on = false;
   int plays = 0, rewinds = 0;
+  // A film sound that always loads and plays in slot 0 while sound_on; counts plays and rewinds.
+  struct FilmMedia final : world::NoAnimationMedia {
+    explicit FilmMedia(FilmPlaybackTest& t) : test(t) {}
+    int load_sample(const char*, sound::Sample&, int) override { return 0; }
+    int play(sound::Sample&, int* handle) override {
+      ++test.plays;
+      *handle = 0;
+      return 0;
+    }
+    int read_handle(const int& handle) override { return test.sound_on ? handle : -1; }
+    void rewind_slot(int) override { ++test.rewinds; }
+    FilmPlaybackTest& test;
+  } media{*this};
 };
 
 TEST_F(FilmPlaybackTest, PlaysToTheEndReleasesTheProcessAndRedraws) {

@@ -156,5 +156,54 @@ TEST_F(SaveFailureTest, AReadOnlyGameFolderSavesInTheUsersDataFolder) {
   EXPECT_STREQ(names.names[1], kFreeSlotText);
 }
 
+// The log and patch.adb follow the saves out of a read-only game folder: the player used to
+// fail to create both there (no log, and a fatal "cannot create DB patch.adb").
+TEST_F(SaveFailureTest, AReadOnlyGameFolderKeepsTheLogAndPatchInTheUsersDataFolder) {
+  test_support::TempFolder data_home("vexa_xdg");
+  ASSERT_TRUE(data_home.made());
+  ASSERT_EQ(::chown(data_home.path.c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0, true);
+  {
+    storage::DbHandle data = storage::db_create(path(storage::kDataFileName).c_str(), 10, 10, 0, false);
+    ASSERT_TRUE(data);
+    storage::db_close(data);
+  }
+  const std::string game = folder_.path.string();
+  const std::string expected =
+      data_home.path.string() + "/vexa/" + folder_.path.filename().string() + "/";
+  struct Case {
+    const char* name;
+    bool read_only;
+    std::string log_file, patch_path;
+  };
+  const Case cases[] = {
+      {"writable", false, game + "/" + kLogFileName, game + "/" + storage::kPatchFileName},
+      {"read-only", true, expected + kLogFileName, expected + storage::kPatchFileName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = in_child([&] {
+      ::setenv("XDG_DATA_HOME", data_home.path.c_str(), 1);
+      if (c.read_only) {
+        ::chmod(game.c_str(), 0555);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+          return 100;  // root writes anywhere: play as nobody
+      }
+      int code = 0;
+      if (choose_log_file(game) != c.log_file) code |= 1;
+      storage::DataSetPlaces places{game, choose_patch_folder(game)};
+      if (c.read_only && !log_.has((storage::kPatchFileName + std::string(" is kept in ") + expected).c_str()))
+        code |= 2;
+      storage::FolderCache folders;
+      storage::DataSet set;
+      storage::open_data_set(set, folders, places);  // fatal when patch.adb cannot be made
+      if (set.patch_path != c.patch_path || !set.patch) code |= 4;
+      storage::close_data_set(set);
+      return code;
+    });
+    ::chmod(game.c_str(), 0700);
+    EXPECT_EQ(status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace vexa::engine::test

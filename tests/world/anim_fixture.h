@@ -20,6 +20,7 @@
 #include "world/animation.h"
 #include "world/world.h"
 #include "fixture.h"
+#include "../support/fake_frames.h"
 #include "../support/script_hosts.h"
 
 namespace vexa::world::test {
@@ -81,6 +82,68 @@ struct FakeMixer {
   }
 };
 
+// The fake's animation files and samples behind the animation layer's media interface.
+struct FakeAnimMedia final : AnimationMedia {
+  FakeAnimMedia(FakeMixer& m, std::map<std::string, FakeAnim>& f, std::map<std::string, int>& s, int& loaded_count,
+                int& freed_count)
+      : mixer(m), files(f), samples(s), loaded(loaded_count), freed(freed_count) {}
+
+  int load_animation(const char* file, graphics::AnimFrames& a) override {
+    auto it = files.find(lower(file));
+    if (it == files.end()) return 1;
+    const FakeAnim& f = it->second;
+    a = graphics::AnimFrames{};
+    a.frame.width = 8;
+    a.frame.height = 8;
+    a.frame.depth = 8;
+    a.frame.pixels = static_cast<std::uint8_t*>(std::calloc(64, 1));
+    a.count = f.frames;
+    a.delay = f.delay;
+    a.data_size = f.stuck_at;  // the fake keeps its failing frame here
+    if (f.transparent) {
+      a.box_width = -8;
+      a.box_height = -8;
+    } else {
+      a.box_x = 2;
+      a.box_y = 3;
+      a.box_width = 4;
+      a.box_height = 5;
+    }
+    ++loaded;
+    return 0;
+  }
+  int next_frame(graphics::AnimFrames& a) override {
+    return test_support::fake_next_frame(a);
+  }
+  void free_animation(graphics::AnimFrames& a) override {
+    std::free(a.frame.pixels);
+    a.frame.pixels = nullptr;
+    ++freed;
+  }
+  int load_sample(const char* file, sound::Sample& s, int) override {
+    auto it = samples.find(lower(file));
+    if (it == samples.end()) return 1;
+    s = sound::Sample{};
+    std::string label = lower(file);
+    s.data = static_cast<std::uint8_t*>(std::calloc(label.size() + 1, 1));
+    std::memcpy(s.data, label.c_str(), label.size());
+    s.length = it->second;
+    return 0;
+  }
+  void release_sample(sound::Sample& s) override { mixer.release(s); }
+  int play(sound::Sample& s, int* handle) override { return mixer.play(s, handle); }
+  void stop_slot(int slot) override { mixer.stop(slot); }
+  void rewind_slot(int) override {}
+  int read_handle(const int& handle) override { return handle; }
+  bool sound_on() override { return mixer.on; }
+
+  FakeMixer& mixer;
+  std::map<std::string, FakeAnim>& files;
+  std::map<std::string, int>& samples;
+  int& loaded;
+  int& freed;
+};
+
 // The world fixture with the animation layer on top of it.
 class AnimTest : public WorldTest {
  protected:
@@ -104,60 +167,7 @@ class AnimTest : public WorldTest {
     WorldTest::TearDown();
   }
 
-  void wire_media() {
-    MediaHooks& m = anim_.media;
-    m.load_animation = [this](const char* file, graphics::AnimFrames& a) {
-      auto it = files_.find(lower(file));
-      if (it == files_.end()) return 1;
-      const FakeAnim& f = it->second;
-      a = graphics::AnimFrames{};
-      a.frame.width = 8;
-      a.frame.height = 8;
-      a.frame.depth = 8;
-      a.frame.pixels = static_cast<std::uint8_t*>(std::calloc(64, 1));
-      a.count = f.frames;
-      a.delay = f.delay;
-      a.data_size = f.stuck_at;  // the fake keeps its failing frame here
-      if (f.transparent) {
-        a.box_width = -8;
-        a.box_height = -8;
-      } else {
-        a.box_x = 2;
-        a.box_y = 3;
-        a.box_width = 4;
-        a.box_height = 5;
-      }
-      ++loaded_animations_;
-      return 0;
-    };
-    m.next_frame = [](graphics::AnimFrames& a) {
-      if (!a.frame.pixels || a.count <= 1) return -1;
-      if (a.data_size >= 0 && a.current >= a.data_size) return -1;
-      a.current = (a.current + 1) % a.count;
-      return a.current;
-    };
-    m.free_animation = [this](graphics::AnimFrames& a) {
-      std::free(a.frame.pixels);
-      a.frame.pixels = nullptr;
-      ++freed_animations_;
-    };
-    m.load_sample = [this](const char* file, sound::Sample& s, int) {
-      auto it = samples_.find(lower(file));
-      if (it == samples_.end()) return 1;
-      s = sound::Sample{};
-      std::string label = lower(file);
-      s.data = static_cast<std::uint8_t*>(std::calloc(label.size() + 1, 1));
-      std::memcpy(s.data, label.c_str(), label.size());
-      s.length = it->second;
-      return 0;
-    };
-    m.release_sample = [this](sound::Sample& s) { mixer_.release(s); };
-    m.play = [this](sound::Sample& s, int* handle) { return mixer_.play(s, handle); };
-    m.stop_slot = [this](int slot) { mixer_.stop(slot); };
-    m.rewind_slot = [](int) {};
-    m.read_handle = [](const int& handle) { return handle; };
-    m.sound_on = [this] { return mixer_.on; };
-  }
+  void wire_media() { anim_.media = &media_; }
 
   void wire_hooks() {
     world_->animation = &anim_;
@@ -204,6 +214,7 @@ class AnimTest : public WorldTest {
   std::map<std::string, FakeAnim> files_;
   std::map<std::string, int> samples_;
   int loaded_animations_ = 0, freed_animations_ = 0;
+  FakeAnimMedia media_{mixer_, files_, samples_, loaded_animations_, freed_animations_};
 };
 
 }  // namespace vexa::world::test

@@ -34,16 +34,18 @@ ToolRun chr(const std::string& args) {
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// A looping walk of three 16 x 24 frames whose figure moves one pixel to the right each frame.
-void write_walk(const fs::path& path) {
+// A looping walk of three 16 x 24 frames whose figure moves one pixel to the right each frame,
+// on a background of palette index `key`.
+void write_walk(const fs::path& path, std::uint8_t key = 0) {
   std::vector<vexa::flic::Bytes> frames;
   for (int j = 0; j < 3; ++j) {
-    vexa::flic::Bytes f(16 * 24, 0);
+    vexa::flic::Bytes f(16 * 24, key);
     for (int y = 4; y < 22; ++y)
       for (int x = 4 + j; x < 10 + j; ++x) f[static_cast<std::size_t>(y) * 16 + x] = 2;
     frames.push_back(f);
   }
   std::uint8_t palette[768] = {255, 0, 255, 200, 0, 0, 0, 200, 0};
+  palette[765] = 255, palette[767] = 255;  // index 255 magenta too, as vexa-flic --key 255,0,255 makes it
   const vexa::flic::Bytes bytes = vexa::flic::encode_flc(frames, 16, 24, palette, 50);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
@@ -80,6 +82,35 @@ TEST_F(CharacterTool, CompilesListsAndDraws) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_GT(fs::file_size(dir_ / "sheet.png"), 100u);
   EXPECT_FALSE(fs::exists(dir_ / "sheet.png.tmp"));
+}
+
+// Frames keyed at another palette index than 0 are cropped when the tool is given that key;
+// without it the whole frame is the crop.
+TEST_F(CharacterTool, TheCropFindsTheKeyTheFramesUse) {
+  for (int d = 0; d < 16; ++d) write_walk(dir_ / ("w" + std::to_string(d) + ".flc"), 255);
+  write(dir_ / "hero.def", names(16));
+  const std::string out = (dir_ / "hero.chr").string();
+  struct Case {
+    std::string options, frame;
+  };
+  const Case cases[] = {
+      {"--key 255,0,255 ", "frame 2: offset 2,0  picture 6x18 at 6,4  crop 6x18 at 0,0"},
+      {"", "frame 2: offset 0,0  picture 16x24 at 0,0  crop 16x24 at 0,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    ToolRun r = chr("compile " + c.options + (dir_ / "hero.def").string() + " " + out);
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = chr("info " + out);
+    EXPECT_NE(r.out.find(c.frame), std::string::npos) << r.out;
+    r = chr("sheet " + c.options + out + " " + (dir_ / "sheet.png").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+  }
+  for (const char* bad : {"--key 256,0,0", "--key 1,2", "--key red"}) {
+    const ToolRun r = chr(std::string("compile ") + bad + " " + (dir_ / "hero.def").string() + " " + out);
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_NE(r.out.find("bad key colour"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(CharacterTool, DefinitionFaultsNameTheFileAndLineAndWriteNothing) {

@@ -21,13 +21,18 @@ class EffectOpsTest : public AnimTest {
       ++loads_;
       return 0;
     };
-    anim_.refresh_character = [this](const char* label) { refreshed_.push_back(label); };
+    anim_.character_refresh = &refresh_;
     fnames_.put("mist", "mist.bmp");
     fnames_.put("cracked", "broken.bmp");
     fnames_.put("sunset", "sunset.bmp");
   }
   int loads_ = 0;
   std::vector<std::string> refreshed_;
+  struct Refresh final : CharacterRefresh {
+    explicit Refresh(std::vector<std::string>& out) : labels(out) {}
+    void refresh_character(const char* label) override { labels.push_back(label); }
+    std::vector<std::string>& labels;
+  } refresh_{refreshed_};
 };
 
 TEST_F(EffectOpsTest, FogPictureIsLoadedReplacedAndRemoved) {

@@ -26,10 +26,14 @@ constexpr int kMaxSheetSide = 16384;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vexa-chr compile DEF OUT.chr   compile a definition file (animation files beside DEF\n"
-               "                                       or in the current folder)\n"
+               "usage: vexa-chr compile [--key R,G,B] DEF OUT.chr   compile a definition file (animation\n"
+               "                                       files beside DEF or in the current folder)\n"
                "       vexa-chr info CHR              directions, kinds, and per animation its frames\n"
-               "       vexa-chr sheet CHR OUT.png     every direction's frames with their anchors marked\n");
+               "       vexa-chr sheet [--key R,G,B] CHR OUT.png   every direction's frames with their\n"
+               "                                       anchors marked\n"
+               "--key gives the game's transparency colour (default 0,0,0); 8-bit frames are keyed by\n"
+               "palette index R, as the engine draws them: frames made with vexa-flic --key 255,0,255\n"
+               "need --key 255,0,255 here, or every frame keeps its whole picture as crop.\n");
   return 2;
 }
 
@@ -38,21 +42,32 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// "R,G,B" with each component 0..255.
+bool parse_key(const std::string& text, core::Rgb& key) {
+  int r, g, b;
+  char extra;
+  if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &extra) != 3) return false;
+  if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
+  key = core::Rgb{r, g, b};
+  return true;
+}
+
 // The picture layer the engine's character code reads animation files through.
 struct Media {
   storage::Archives archives;
   core::Options options;
   graphics::GraphicsState gs;
   world::GraphicsCharacterMedia media{gs};
-  explicit Media(const std::string& folder) {
+  Media(const std::string& folder, const core::Rgb& key) {
     gs.archives = &archives;
+    options.transparency = key;
     graphics::set_display_mode(gs, 1024, 768, 8, false, options);
     media.folder = folder;
   }
 };
 
-int compile(const std::string& def, const std::string& out) {
-  Media m(folder_of(def));
+int compile(const std::string& def, const std::string& out, const core::Rgb& key) {
+  Media m(folder_of(def), key);
   std::vector<std::uint8_t> text;
   if (!m.media.read_file(def.c_str(), text)) return tools::report_failure(kTool, "cannot read " + def);
   const std::string base = def.substr(def.rfind('/') == std::string::npos ? 0 : def.rfind('/') + 1);
@@ -131,8 +146,8 @@ void anchor_of(const world::Character& c, const world::CharAnimation& a, const w
   }
 }
 
-int sheet(const std::string& path, const std::string& out) {
-  Media m(folder_of(path));
+int sheet(const std::string& path, const std::string& out, const core::Rgb& key) {
+  Media m(folder_of(path), key);
   world::CharacterState cs;
   cs.media = &m.media;
   world::Character& c = cs.main;
@@ -181,7 +196,7 @@ int sheet(const std::string& path, const std::string& out) {
         for (int y = 0; y < f.picture.height && f.picture.pixels; ++y)
           for (int x = 0; x < f.picture.width; ++x) {
             const std::uint8_t index = f.picture.pixels[static_cast<std::size_t>(y) * f.picture.width + x];
-            if (!index) continue;
+            if (index == m.gs.format.key8) continue;
             const std::uint8_t* q = a->palette + index * 4;
             put(ox - ax + x, oy - ay + y, q[2], q[1], q[0]);
           }
@@ -212,8 +227,13 @@ int main(int argc, char** argv) {
   if (tools::asks_for_help(args)) return usage();
   tools::log_to_stderr_fatal_fails();
   core::log_state().loglevel = 2;
-  if (args[0] == "compile" && args.size() == 3) return compile(args[1], args[2]);
+  core::Rgb key = core::Options{}.transparency;  // the engine's own default
+  if (args.size() >= 3 && args[1] == "--key" && args[0] != "info") {
+    if (!parse_key(args[2], key)) return tools::report_failure(kTool, "bad key colour " + args[2]);
+    args.erase(args.begin() + 1, args.begin() + 3);
+  }
+  if (args[0] == "compile" && args.size() == 3) return compile(args[1], args[2], key);
   if (args[0] == "info" && args.size() == 2) return info(args[1]);
-  if (args[0] == "sheet" && args.size() == 3) return sheet(args[1], args[2]);
+  if (args[0] == "sheet" && args.size() == 3) return sheet(args[1], args[2], key);
   return usage();
 }
