@@ -5,7 +5,7 @@
 set -euo pipefail
 out=$1
 build=$2
-mkdir -p "$out/fuzz_script_asm" "$out/fuzz_script_run"
+mkdir -p "$out/fuzz_script_asm" "$out/fuzz_script_run" "$out/fuzz_script_run_twins"
 i=0
 while IFS= read -r -d '' source; do
   i=$((i + 1))
@@ -13,6 +13,7 @@ while IFS= read -r -d '' source; do
   if [ -x "$build/vexa-asm" ]; then
     "$build/vexa-asm" "$out/fuzz_script_asm/seed$i.vasm" -o "$out/seed$i.rec"
     tail -c +8 "$out/seed$i.rec" > "$out/fuzz_script_run/seed$i"
+    cp "$out/fuzz_script_run/seed$i" "$out/fuzz_script_run_twins/seed$i"
     rm -f "$out/seed$i.rec"
   fi
 done < <(printf '%s\0' \
