@@ -12,7 +12,7 @@
 
 #include "core/log.h"
 #include "engine/save.h"
-#include "script/assembler.h"
+#include "../support/assembled_game.h"
 #include "storage/db_file.h"
 #include "world/world_data.h"
 
@@ -21,20 +21,13 @@ namespace {
 using namespace vexa;
 
 // The small game, assembled once for the whole run, and the folder its files live in.
-struct Game {
-  std::map<std::string, std::vector<std::uint8_t>> objects;
+struct Game : fuzz_support::AssembledGame {
   std::string folder;
-  Game() {
-    const char* sources[][2] = {
-        {"garden", ".class screen\non init\n  push \"apple\"\n  OP_ADD_OBJECT\nend\nloop:\n  OP_YIELD\n  jump loop\nend\n"},
-        {"cellar", ".class screen\nend\n"},
-        {"apple", "push 1\nset \"apples\"\nend\n"},
-    };
-    for (auto& s : sources) {
-      std::vector<std::uint8_t> record;
-      std::string error;
-      if (script::assemble_source(s[1], s[0], record, error)) objects[s[0]] = record;
-    }
+  Game()
+      : AssembledGame(
+            {{"garden", ".class screen\non init\n  push \"apple\"\n  OP_ADD_OBJECT\nend\nloop:\n  OP_YIELD\n  jump loop\nend\n"},
+             {"cellar", ".class screen\nend\n"},
+             {"apple", "push 1\nset \"apples\"\nend\n"}}) {
     char pattern[] = "/tmp/vexa_save_fuzz_XXXXXX";
     folder = ::mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("./");
   }
@@ -47,14 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Game game;
   core::log_state().loglevel = -1;
   auto script = script::make_script_state();
-  script->hooks.fetch_object_record = [&](const char* name, std::vector<std::uint8_t>& out) {
-    for (auto& [key, record] : game.objects)
-      if (strcasecmp(key.c_str(), name) == 0) {
-        out = record;
-        return true;
-      }
-    return false;
-  };
+  game.serve(*script);
   core::Options options;
   auto world = world::make_world_state(script.get(), options, 640, 480, 8);
   storage::DataSet set;

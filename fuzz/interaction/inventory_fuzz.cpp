@@ -10,27 +10,18 @@
 
 #include "core/log.h"
 #include "interaction/inventory.h"
-#include "script/assembler.h"
+#include "../support/assembled_game.h"
 
 namespace {
 
 using namespace vexa;
 
-struct Game {
-  std::map<std::string, std::vector<std::uint8_t>> objects;
-  Game() {
-    const char* sources[][2] = {
-        {"garden", ".class screen\nend\n"},
-        {"inv", ".class screen\nend\n"},
-        {"key", "on info\nend\nend\n"},
-        {"coin", "push \"key\"\nOP_DROP\nend\n"},
-    };
-    for (auto& s : sources) {
-      std::vector<std::uint8_t> record;
-      std::string error;
-      if (script::assemble_source(s[1], s[0], record, error)) objects[s[0]] = record;
-    }
-  }
+struct Game : fuzz_support::AssembledGame {
+  Game()
+      : AssembledGame({{"garden", ".class screen\nend\n"},
+                       {"inv", ".class screen\nend\n"},
+                       {"key", "on info\nend\nend\n"},
+                       {"coin", "push \"key\"\nOP_DROP\nend\n"}}) {}
 };
 
 }  // namespace
@@ -39,14 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Game game;
   core::log_state().loglevel = -1;
   auto script = script::make_script_state();
-  script->hooks.fetch_object_record = [&](const char* name, std::vector<std::uint8_t>& out) {
-    for (auto& [key, record] : game.objects)
-      if (strcasecmp(key.c_str(), name) == 0) {
-        out = record;
-        return true;
-      }
-    return false;
-  };
+  game.serve(*script);
   core::Options options;
   auto world = world::make_world_state(script.get(), options, 640, 480, 8);
   world::install_world(*world);

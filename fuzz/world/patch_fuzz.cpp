@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/log.h"
-#include "script/assembler.h"
+#include "../support/assembled_game.h"
 #include "world/patch.h"
 #include "world/world.h"
 
@@ -17,22 +17,12 @@ namespace {
 using namespace vexa;
 
 // The objects database of the small game, assembled once for the whole run.
-struct Game {
-  std::map<std::string, std::vector<std::uint8_t>> objects;
-  Game() {
-    const char* sources[][2] = {
-        {"hall", ".class screen\non init\n  push \"apple\"\n  OP_ADD_OBJECT\nend\nend\n"},
-        {"yard", ".class screen\nend\n"},
-        {"apple", "push \"t\"\nOP_SET_TEXT\nend\n"},
-        {"bread", "push \"bread\"\nOP_REMOVE_OBJECT\nend\n"},
-    };
-    for (auto& s : sources) assemble_source_into(s[0], s[1]);
-  }
-  void assemble_source_into(const char* name, const char* source) {
-    std::vector<std::uint8_t> record;
-    std::string error;
-    if (script::assemble_source(source, name, record, error)) objects[name] = record;
-  }
+struct Game : fuzz_support::AssembledGame {
+  Game()
+      : AssembledGame({{"hall", ".class screen\non init\n  push \"apple\"\n  OP_ADD_OBJECT\nend\nend\n"},
+                       {"yard", ".class screen\nend\n"},
+                       {"apple", "push \"t\"\nOP_SET_TEXT\nend\n"},
+                       {"bread", "push \"bread\"\nOP_REMOVE_OBJECT\nend\n"}}) {}
 };
 
 }  // namespace
@@ -42,14 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   core::log_state().loglevel = -1;
   auto script = script::make_script_state();
-  script->hooks.fetch_object_record = [&](const char* name, std::vector<std::uint8_t>& out) {
-    for (auto& [key, record] : game.objects)
-      if (strcasecmp(key.c_str(), name) == 0) {
-        out = record;
-        return true;
-      }
-    return false;
-  };
+  game.serve(*script);
   core::Options options;
   auto world = world::make_world_state(script.get(), options, 640, 480, 8);
   std::map<std::string, std::vector<std::uint8_t>> patch, texts;

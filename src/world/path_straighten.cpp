@@ -81,6 +81,28 @@ bool corner_crossing_counts(Point x, Point p, Point q, Point s, Point e, const R
   return true;
 }
 
+// Whether the segment p-q leaves the region across the edge s-e (`after` follows e); `skip`
+// carries the end-point rule's claim on the next edge.
+bool edge_leaves(Point p, Point q, Point s, Point e, Point after, bool& skip, const Region& region, double dx,
+                 double dy) {
+  if (skip) {
+    skip = false;
+  } else {
+    EndCase r = end_point_case(p, q, s, e, after, skip, region);
+    if (r == EndCase::kNotOnEdge) r = end_point_case(q, p, s, e, after, skip, region);
+    if (r == EndCase::kCrossing) return true;
+    if (r == EndCase::kNothing) return false;
+  }
+  if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
+      std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
+    return false;  // the boxes miss: no crossing
+  const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
+  if (u < 0.0) return false;
+  const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};
+  if (squared(x, s) < 4 || squared(x, e) < 4) return corner_crossing_counts(x, p, q, s, e, region);
+  return true;
+}
+
 }  // namespace
 
 bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
@@ -95,25 +117,7 @@ bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
       const Point s{polygon.x(i), polygon.y(i)};
       const Point e{polygon.x((i + 1) % n), polygon.y((i + 1) % n)};
       const Point after{polygon.x((i + 2) % n), polygon.y((i + 2) % n)};
-      if (skip) {
-        skip = false;
-      } else {
-        EndCase r = end_point_case(p, q, s, e, after, skip, region);
-        if (r == EndCase::kNotOnEdge) r = end_point_case(q, p, s, e, after, skip, region);
-        if (r == EndCase::kCrossing) return true;
-        if (r == EndCase::kNothing) continue;
-      }
-      if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
-          std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
-        continue;  // the boxes miss: no crossing
-      const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
-      if (u < 0.0) continue;
-      const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};
-      if (squared(x, s) < 4 || squared(x, e) < 4) {
-        if (corner_crossing_counts(x, p, q, s, e, region)) return true;
-        continue;
-      }
-      return true;
+      if (edge_leaves(p, q, s, e, after, skip, region, dx, dy)) return true;
     }
   }
   return false;
@@ -140,25 +144,7 @@ bool segment_leaves_region(Point p, Point q, const Region& region) {
       }
       const int k = j + 1 < n ? j + 1 : 0;
       const Point s{sx, sy}, e{ex, ey}, after{polygon.x(k), polygon.y(k)};
-      if (skip) {
-        skip = false;
-      } else {
-        EndCase r = end_point_case(p, q, s, e, after, skip, region);
-        if (r == EndCase::kNotOnEdge) r = end_point_case(q, p, s, e, after, skip, region);
-        if (r == EndCase::kCrossing) return true;
-        if (r == EndCase::kNothing) continue;
-      }
-      if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
-          std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
-        continue;  // the boxes miss: no crossing
-      const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
-      if (u < 0.0) continue;
-      const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};
-      if (squared(x, s) < 4 || squared(x, e) < 4) {
-        if (corner_crossing_counts(x, p, q, s, e, region)) return true;
-        continue;
-      }
-      return true;
+      if (edge_leaves(p, q, s, e, after, skip, region, dx, dy)) return true;
     }
   }
   return false;
