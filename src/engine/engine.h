@@ -205,7 +205,8 @@ void wire_char_tool(Engine& engine);
 // world's interaction link, its part of saved games, its key and its per-frame step.
 void wire_inventory(Engine& engine);
 void free_engine_inventory(Engine& engine);
-// The screen a change leaves is the game screen, never the inventory's: an open one closes.
+// The screen a change leaves is the game screen, never the inventory's: an open one closes. A
+// request for the inventory's own screen opens or closes the inventory instead.
 void close_inventory_for_screen_change(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);

@@ -7,6 +7,7 @@
 #include "graphics/bw_overlay.h"
 #include "interaction/inventory.h"
 #include "interaction/inventory_link.h"
+#include "world/character.h"
 
 namespace vexa::engine {
 
@@ -32,6 +33,18 @@ struct EngineInventoryPeers : interaction::InventoryPeers {
     out = static_cast<const interaction::CursorPicture*>(object.cursor_picture)->picture;
     return true;
   }
+  // Opening hides the main character with the game screen; closing shows it there again, and
+  // puts it on that screen when a show issued while the inventory was open left it counted only.
+  void hide_character() override {
+    if (e.character) world::hide_character(*e.character, e.character->main);
+  }
+  void show_character() override {
+    if (!e.character) return;
+    world::Character& c = e.character->main;
+    world::show_character(*e.character, c);
+    if (c.shown > 0 && !c.sprite && e.world && e.world->screen)
+      world::add_character_to_screen(*e.character, c, *e.world->screen);
+  }
   bool text_shown() override { return e.world->interaction && e.world->interaction->spoken_text_shown(); }
   bool text_click() override { return e.texts && interaction::tell_click(*e.texts); }
   bool ua_info(world::GameObject* object, int x, int y) override {
@@ -51,24 +64,12 @@ struct EngineInventoryPeers : interaction::InventoryPeers {
   InventorySavePort save;
 };
 
-// The inventory as the player layer's events 7 and 9, the corner click and Escape reach it.
-struct EngineInventoryLink : interaction::InventoryLink {
-  explicit EngineInventoryLink(interaction::InventoryState& inventory) : inv(inventory) {}
-  bool open() override { return inv.open; }
-  bool enabled() override { return inv.enabled > 0; }
-  void toggle() override { interaction::toggle_inventory(inv); }
-  void close() override { interaction::close_inventory_for_screen_change(inv); }
-  void click(int x, int y) override { interaction::inventory_event(inv, interaction::kEventInventoryClick, x, y); }
-  void pack() override { interaction::pack(inv); }
-  interaction::InventoryState& inv;
-};
-
 }  // namespace
 
 struct InventoryWiring {
   explicit InventoryWiring(Engine& e) : peers(e), link(e.inventory) {}
   EngineInventoryPeers peers;
-  EngineInventoryLink link;
+  interaction::InventoryPlayerLink link;
 };
 
 void wire_inventory(Engine& e) {
@@ -88,7 +89,7 @@ void wire_inventory(Engine& e) {
   e.inventory_wiring = std::move(wiring);
 }
 
-void close_inventory_for_screen_change(Engine& e) { interaction::close_inventory_for_screen_change(e.inventory); }
+void close_inventory_for_screen_change(Engine& e) { interaction::take_inventory_screen_request(e.inventory); }
 
 void free_engine_inventory(Engine& e) {
   if (e.world) interaction::free_inventory(e.inventory, false);

@@ -143,6 +143,10 @@ world::GameObject* inventory_hit(const InventoryState& inv, int x, int y);
 int slot_at(int x, int y);  // the grid cell of a view point, -1 outside the grid
 // Closes an open inventory before a screen change, so that the game screen is the one left.
 void close_inventory_for_screen_change(InventoryState& inv);
+// A pending screen request for the inventory's own screen ("inventory_scr": a script's
+// goto_screen) opens or closes the inventory instead of leaving the game screen, and is taken
+// (true). Any other request closes an open inventory first, so that the game screen is left.
+bool take_inventory_screen_request(InventoryState& inv);
 // Events 7 and 9; true when the event was the inventory's.
 bool inventory_event(InventoryState& inv, int type, int x, int y);
 // Per frame while open: the counts of slots holding more than one, into the one-bit overlay;

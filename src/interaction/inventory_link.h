@@ -1,9 +1,11 @@
-// The world's link to the player's side with the inventory's part served by the inventory: held
-// objects across screen changes, the inventory as the hovered-object source, new games, requests
-// 10, 15 and 16 and the inventory region's close. The rest goes on to the link it wraps.
+// The inventory's links: the world's link to the player's side with the inventory's part served
+// by the inventory (held objects across screen changes, the inventory as the hovered-object
+// source, new games, requests 10, 15 and 16, the region's close; the rest goes on to the link it
+// wraps), and the inventory as the user actions see it.
 #pragma once
 
 #include "interaction/inventory.h"
+#include "interaction/user_action.h"
 #include "world/links.h"
 
 namespace vexa::interaction {
@@ -36,6 +38,23 @@ class InventoryInteraction final : public world::InteractionLink {
  private:
   InventoryState& inv_;
   world::InteractionLink* rest_;
+};
+
+// The inventory as the player's events 7 and 9, the corner click, Escape and the move click
+// reach it.
+class InventoryPlayerLink final : public InventoryLink {
+ public:
+  explicit InventoryPlayerLink(InventoryState& inventory) : inv_(inventory) {}
+  bool open() override { return inv_.open; }
+  bool region_open() override { return inv_.region_state == 1; }
+  bool enabled() override { return inv_.enabled > 0; }
+  void toggle() override { toggle_inventory(inv_); }
+  void close() override { close_inventory_for_screen_change(inv_); }
+  void click(int x, int y) override { inventory_event(inv_, kEventInventoryClick, x, y); }
+  void pack() override { interaction::pack(inv_); }
+
+ private:
+  InventoryState& inv_;
 };
 
 }  // namespace vexa::interaction

@@ -286,6 +286,24 @@ void close_inventory_for_screen_change(InventoryState& inv) {
   if (inv.open && inv.world) close_inventory(inv);
 }
 
+bool take_inventory_screen_request(InventoryState& inv) {
+  if (!inv.world || !inv.world->screen_pending) return false;
+  world::WorldState& w = *inv.world;
+  const char* own = w.script ? script::get_engine_string(*w.script, "inventory_scr") : nullptr;
+  if (!own || !own[0] || strcasecmp(own, w.pending_screen) != 0) {
+    close_inventory_for_screen_change(inv);
+    return false;
+  }
+  char name[world::kNameSize];
+  world::copy_name_field(name, w.pending_screen);
+  w.screen_pending = false;
+  w.pending_screen[0] = '\0';
+  const bool was_open = inv.open;
+  if (!toggle_inventory(inv))
+    core::log_printf(3, "Inventory screen %s not %s now.\n", name, was_open ? "closed" : "opened");
+  return true;
+}
+
 void inventory_click(InventoryState& inv, int x, int y) {
   if (!inv.world || !inv.world->screen || peers(inv).text_click()) return;
   if (x <= kCornerSize && y <= kCornerSize) {

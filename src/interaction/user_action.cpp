@@ -182,7 +182,9 @@ bool ua_move(PlayerState& p, world::GameObject* hovered, int x, int y) {
     p.inventory->toggle();
     return true;
   }
-  if (p.cursor.held || p.inventory->open()) return true;
+  // A click in the open inventory region is the strip's, not the floor's; while the inventory
+  // screen itself is shown the hero stays on the game screen it was set aside with.
+  if (p.cursor.held || p.inventory->region_open() || p.inventory->open()) return true;
   bool ok = stop_character_action(p, -1);
   if (p.character->movement_state() == 9) p.character->set_movement_state(1, "before move");
   if (p.verbose) {

@@ -24,6 +24,8 @@ constexpr int kEventTestMove = 2, kEventLoadMenu = 5, kEventSaveMenu = 6, kEvent
 struct InventoryLink {
   virtual ~InventoryLink() = default;
   virtual bool open() { return false; }
+  // The inventory region (the strip of "inv_region") is open: the mouse is inside it.
+  virtual bool region_open() { return false; }
   virtual bool enabled() { return false; }
   virtual void toggle() {}           // open or close
   virtual void close() {}

@@ -158,6 +158,12 @@ void hide_character(CharacterState& cs, Character& c) {
 }
 
 void show_character(CharacterState& cs, Character& c) {
+  // While the inventory screen is shown the game screen is set aside: the show counts, and the
+  // character comes onto the game screen when that returns, never onto the inventory's.
+  if (cs.world && cs.world->interaction && cs.world->interaction->inventory_open()) {
+    if (c.shown <= 0) ++c.shown;
+    return;
+  }
   if (c.shown == 0 && !c.sprite && cs.world && cs.world->screen) {
     ++c.shown;  // adding places the sprite, which needs the character shown
     add_character_to_screen(cs, c, *cs.world->screen);

@@ -312,6 +312,53 @@ TEST_F(InventoryScreenTest, ScreenChangeWhileOpenLeavesTheGameScreen) {
   EXPECT_EQ(object_in_slot(inv_, kCentreSlot), object("key"));
 }
 
+// A script's goto_screen with the inventory screen's name opens the inventory over the game
+// screen (which is set aside, not left), and from the inventory screen closes it again; while
+// the inventory cannot open, the request changes nothing.
+TEST_F(InventoryScreenTest, ScriptGoingToTheInventoryScreenOpensAndClosesIt) {
+  add_record("opener", "push \"INV\"\nOP_GOTO_SCREEN\nend\n");
+  add_record("closer", "push \"inv\"\nOP_GOTO_SCREEN\nend\n");
+  add_record("opener_again", "push \"INV\"\nOP_GOTO_SCREEN\nend\n");
+  // The frame tick's order: the inventory's look at the request, then the screen change.
+  auto frame_tick = [&] {
+    take_inventory_screen_request(inv_);
+    tick();
+  };
+  go("garden");
+  take(inv_, "key");
+  Screen* garden = world_->screen;
+  add_object(*world_, "opener", screen(), 1, 1);
+  ASSERT_TRUE(world_->screen_pending);
+  frame_tick();
+  EXPECT_TRUE(inv_.open);
+  EXPECT_FALSE(world_->screen_pending);
+  EXPECT_STREQ(screen().name, "inv");
+  EXPECT_EQ(inv_.game_screen, garden);
+  EXPECT_EQ(object_in_slot(inv_, kCentreSlot), object("key"));
+
+  add_object(*world_, "closer", screen(), 1, 1);
+  frame_tick();
+  EXPECT_FALSE(inv_.open);
+  EXPECT_EQ(world_->screen, garden);  // the same garden, not loaded again
+  EXPECT_NE(object("opener"), nullptr);
+
+  disable_inventory(inv_);
+  add_object(*world_, "opener_again", screen(), 1, 1);
+  frame_tick();
+  EXPECT_FALSE(inv_.open);
+  EXPECT_FALSE(world_->screen_pending);
+  EXPECT_EQ(world_->screen, garden);
+  EXPECT_EQ(log_count("Inventory screen INV not opened now.\n"), 1);
+  enable_inventory(inv_);
+
+  // Another screen asked for while open: the inventory closes and the game screen is left.
+  ASSERT_TRUE(toggle_inventory(inv_));
+  request_screen(*world_, "cellar", world::kEntryNormal);
+  frame_tick();
+  EXPECT_FALSE(inv_.open);
+  EXPECT_STREQ(screen().name, "cellar");
+}
+
 TEST_F(InventoryScreenTest, NewGameFromTheOpenInventoryLeavesItEmptyAndShut) {
   add_record("restarter", "OP_NEW_GAME\npush 1\nset \"after_new_game\"\nend\n");
   go("garden");

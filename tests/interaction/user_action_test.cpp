@@ -3,6 +3,8 @@
 // the Escape key's end flag.
 #include "player_fixture.h"
 
+#include "interaction/inventory_link.h"
+
 namespace vexa::interaction::test {
 
 namespace {
@@ -194,6 +196,44 @@ TEST_F(UserActionTest, ClickInTheTopLeftCornerTogglesTheInventory) {
   settle(2, 2);
   EXPECT_EQ(inventory_.toggles, 1);
   EXPECT_TRUE(character_.walks.empty());
+}
+
+// The inventory region's strip at the top: while the mouse has it open, a walking click inside
+// it does not walk; outside it, or with the region closed, the same click walks.
+TEST_F(UserActionTest, ClickInTheOpenInventoryRegionDoesNotWalk) {
+  add_box("strip", 0, 0, 639, 40);
+  add_record("strip_on", "end\n");
+  add_record("strip_off", "end\n");
+  script::set_engine_string(*script_, "inv_open", "strip_on");
+  script::set_engine_string(*script_, "inv_close", "strip_off");
+  InventoryState inv;
+  init_inventory(inv, *world_, nullptr);
+  reload_inventory_region(inv, "strip");
+  ASSERT_NE(inv.region, nullptr);
+  InventoryPlayerLink link(inv);
+  player_.inventory = &link;
+  struct Case {
+    int mx, my;        // where the mouse rests this frame (the region follows it)
+    int cx, cy;        // where the walking click lands
+    std::size_t walks;  // walks so far
+  } cases[] = {
+      {400, 20, 400, 20, 0},    // in the open strip: the strip's click
+      {400, 20, 420, 300, 0},   // the region is still open: no walk either
+      {400, 300, 400, 300, 1},  // the mouse left it: the region closed, the floor walks
+      {400, 300, 400, 20, 2},   // a click up there with the region closed walks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mx) + "," + std::to_string(c.my) + " click " + std::to_string(c.cx) + "," +
+                 std::to_string(c.cy));
+    update_inventory_region(inv, c.mx, c.my, world_->screen);
+    post_event(input_, kEventMove, c.cx, c.cy, 0);
+    QueuedEvent event;
+    ASSERT_TRUE(take_event(input_, event));
+    dispatch_player_event(player_, nullptr, event.type, event.x, event.y, event.key);
+    EXPECT_EQ(character_.walks.size(), c.walks);
+  }
+  player_.inventory = &inventory_;
+  free_inventory(inv, false);
 }
 
 TEST_F(UserActionTest, EventPositionsOutsideTheViewAreClampedBeforeUse) {
