@@ -1,6 +1,7 @@
 // Character files: the definition file's names, compiling it into a character file of frame
 // offsets and crops, saving, loading (with the frames' pixels decoded from the animation
 // files) and the joke animations read one at a time into the table's spare slot.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <strings.h>
@@ -20,6 +21,19 @@ bool unused_name(const char* name) { return !name[0] || strcasecmp(name, "unused
 const char* base_name(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
+}
+
+// True when an entry of a direction the character walks in had no block in its file. An
+// eight-direction character walks in the even directions only; a block the file had leaves its
+// name in the entry, even when it was "unused" or its frames failed to load.
+bool lacks_used_direction(const Character& c) {
+  const int entries = std::min(16 * c.K, static_cast<int>(c.table.size()));
+  for (int index = 0; index < entries; ++index) {
+    const int direction = index / c.K;
+    if (c.direction_count != 16 && direction % 2 == 1) continue;
+    if (!c.table[static_cast<std::size_t>(index)].name[0]) return true;
+  }
+  return false;
 }
 
 int header_size(int K) { return K == 5 ? kCharHeaderLong : kCharHeaderShort; }
@@ -415,7 +429,10 @@ int load_character(CharacterState& cs, Character& c, const char* chr) {
   if (read_block(cs, c, r, false)) {
     for (int i = 1; i < 16 * c.K; ++i) {
       if (r.pos >= r.size) {
-        core::log_printf(2, "Unexpected end of file reading character %s file number %i\n", chr, i);
+        // The file ends cleanly after its last block: short only when a direction the
+        // character walks in got no block (unused ones are never written).
+        if (lacks_used_direction(c))
+          core::log_printf(2, "Unexpected end of file reading character %s file number %i\n", chr, i);
         break;
       }
       if (!read_block(cs, c, r, false)) break;

@@ -4,6 +4,9 @@
 #include "character_fixture.h"
 
 #include "core/le_bytes.h"
+#include "graphics/graphics_state.h"
+#include "storage/archive.h"
+#include "world/character_media.h"
 
 namespace vexa::world::test {
 namespace {
@@ -60,9 +63,92 @@ TEST_F(CharacterTest, CompiledCharactersLoadBackWithTheirOffsetsCropsAndPixels) 
       }
     }
     EXPECT_GT(checked, 0);
-    EXPECT_EQ(log_count("Unexpected end of file reading character"), K == 5 ? 1 : 0);
+    // The odd directions of an eight-direction character have no blocks: the file's normal end.
+    EXPECT_EQ(log_count("Unexpected end of file reading character"), 0) << log_text();
     log_.clear();
   }
+}
+
+// A file that ends after its last block is short only when a direction the character walks in
+// got no block; the unused directions (odd ones of eight, or named "unused") are not written.
+TEST_F(CharacterTest, UnusedDirectionsEndTheFileQuietlyAShortFileStillSaysSo) {
+  auto odd_unused_walker1 = [](FakeMedia& m) {
+    std::string def = make_walker1(m), out;
+    std::size_t at = 0;
+    for (int d = 0; d < 16; ++d) {
+      const std::size_t end = def.find('\n', at);
+      out += (d & 1) ? std::string("unused") : def.substr(at, end - at);
+      out += "\n";
+      at = end + 1;
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    int K;
+    bool odd_unused;     // K = 1: the odd directions named "unused"
+    int keep_blocks;     // blocks kept of the compiled file (-1: all)
+    int messages;        // "Unexpected end of file" lines
+    int file_number;     // the block number it names
+  } cases[] = {
+      {"eight directions of five kinds", 5, true, -1, 0, 0},
+      {"eight directions of one kind", 1, true, -1, 0, 0},
+      {"one kind, every direction named", 1, false, -1, 0, 0},
+      {"five kinds cut after direction 2", 5, true, 10, 1, 10},
+      {"one kind cut after direction 6", 1, true, 4, 1, 4},
+      {"one kind, every direction named, cut after direction 2", 1, false, 3, 1, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    media_.animations.clear();
+    const std::string def = k.K == 5 ? make_walker5(media_) : k.odd_unused ? odd_unused_walker1(media_) : make_walker1(media_);
+    media_.files["cut.def"] = bytes_of(def);
+    Character scratch;
+    ASSERT_EQ(compile_character(cs_, scratch, path("cut.chr").c_str(), "cut.def"), 0) << log_text();
+    unload_character(scratch);
+    std::vector<std::uint8_t> data;
+    ASSERT_TRUE(media_.read_file(path("cut.chr").c_str(), data));
+    // Cuts the file at a block boundary, as a file written short would end.
+    std::size_t pos = k.K == 5 ? 6 : 0;
+    for (int b = 0; k.keep_blocks >= 0 && b < k.keep_blocks; ++b) pos += 6 + core::read_i32(data.data() + pos);
+    if (k.keep_blocks >= 0) data.resize(pos);
+    media_.files["cut.chr"] = data;
+    log_.clear();
+    ASSERT_EQ(load_character(cs_, cs_.main, "cut.chr"), 0);
+    EXPECT_EQ(log_count("Unexpected end of file reading character"), k.messages) << log_text();
+    if (k.messages) {
+      EXPECT_EQ(log_count("Unexpected end of file reading character cut.chr file number " +
+                          std::to_string(k.file_number) + "\n"),
+                1)
+          << log_text();
+    }
+  }
+}
+
+// The demo's own hero: eight directions of five kinds with the odd directions unused loads
+// without a word of a short file, every walking direction filled.
+TEST_F(CharacterTest, TheDemosHeroLoadsWithoutAShortFileMessage) {
+  const std::string folder = VEXA_BUILD_DIR "/demo";
+  std::ifstream probe(folder + "/hero.chr", std::ios::binary);
+  if (!probe) GTEST_SKIP() << "the demo is not built";
+  storage::Archives archives;
+  core::Options options;
+  graphics::GraphicsState gs;
+  gs.archives = &archives;
+  graphics::set_display_mode(gs, 640, 480, 8, false, options);
+  GraphicsCharacterMedia media{gs};
+  media.folder = folder;
+  CharacterState cs;
+  cs.media = &media;
+  Character hero;
+  ASSERT_EQ(load_character(cs, hero, (folder + "/hero.chr").c_str()), 0);
+  EXPECT_EQ(hero.K, 5);
+  EXPECT_EQ(hero.direction_count, 8);
+  for (int index = 0; index < 80; ++index)
+    EXPECT_EQ(hero.table[static_cast<std::size_t>(index)].used(), (index / 5) % 2 == 0) << index;
+  EXPECT_EQ(log_count("Unexpected end of file"), 0) << log_text();
+  EXPECT_EQ(log_count("Cannot "), 0) << log_text();
+  unload_character(hero);
 }
 
 TEST_F(CharacterTest, DefinitionFileRules) {
