@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -67,30 +66,33 @@ struct TickState {
   double compose_seconds = 0;     // wall time spent composing frames (for benchmarks)
 };
 
-// The per-tick work of the subsystems, called by frame_tick in its fixed order. The engine
-// wires each to its subsystem as it exists; an empty step is skipped. Tests replace them.
+// The per-tick work of the subsystems, called by frame_tick and the idle step in their fixed
+// order. Every step does nothing by default; the engine's one implementation (tick_steps.cpp)
+// hands each to its subsystem as it exists, and tests put their own in its place.
 struct TickSteps {
-  std::function<void()> restore_background;
-  std::function<int()> check_end_flag;  // 0: the game asks to quit
-  std::function<void()> animation_tick;
-  std::function<void()> sound_tick;
-  std::function<void()> run_processes;
-  std::function<void(int& x, int& y)> read_mouse;  // world position: raw mouse plus scroll
-  std::function<void(int x, int y)> update_mouse_areas;
-  std::function<void(int x, int y)> update_inventory_region;
-  std::function<void(int x, int y)> update_hovered;  // hover object and the cursor for it
-  std::function<void()> dispatch_event;
-  std::function<void()> move_character;
-  std::function<void()> check_traps;
-  std::function<void()> cursor_animation;
-  std::function<void()> scroll_follow;
-  std::function<void()> tool_tick;
-  std::function<void()> compose;
-  std::function<void()> present;
-  std::function<void()> film_step;
-  std::function<int()> music_volume;
-  std::function<bool()> fade_in_progress;
-  std::function<void(const platform::Event&)> window_event;  // input layer
+  virtual ~TickSteps() = default;
+  virtual void restore_background() {}
+  virtual int check_end_flag() { return 1; }  // 0: the game asks to quit
+  virtual void animation_tick() {}
+  virtual void sound_tick() {}
+  virtual void run_processes() {}
+  virtual void read_mouse(int& x, int& y) { (void)x, (void)y; }  // world position: raw mouse plus scroll
+  virtual void update_mouse_areas(int x, int y) { (void)x, (void)y; }
+  virtual void update_inventory_region(int x, int y) { (void)x, (void)y; }
+  virtual void update_hovered(int x, int y) { (void)x, (void)y; }  // hover object and the cursor for it
+  virtual void dispatch_event() {}
+  virtual void move_character() {}
+  virtual void check_traps() {}
+  virtual void cursor_animation() {}
+  virtual void scroll_follow() {}
+  virtual void tool_tick() {}
+  virtual void compose() {}
+  virtual void present() {}
+  virtual void film_step() {}
+  // The music volume to report when it changes; false: there is none.
+  virtual bool music_volume(int& volume) { (void)volume; return false; }
+  virtual bool fade_in_progress() { return false; }
+  virtual void window_event(const platform::Event& event) { (void)event; }  // input layer
 };
 
 // A recorded input event: the number of ticks run before it was taken, and the event.
@@ -122,7 +124,10 @@ struct Engine {
   core::KeywordList keywords;
   CommandLine command_line;
   TickState tick;
-  TickSteps steps;
+  // The tick's steps: the engine's own once wire_subsystems ran (or a test's); none do nothing.
+  TickSteps no_steps;
+  TickSteps* steps = &no_steps;
+  std::unique_ptr<TickSteps> engine_steps;
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
   core::Random random;  // the engine's one random generator
@@ -153,6 +158,7 @@ struct Engine {
   interaction::StartupBindings bindings;
   platform::CdAudio cd;
   std::unique_ptr<sound::CdMusic> cd_music;
+  std::unique_ptr<sound::CdMusicPlayer> cd_player;  // the CD layer's player while it is open
   std::unique_ptr<world::MixerAnimationMedia> animation_media;  // the animation layer's media
   std::unique_ptr<world::PlatformCdControl> cd_control;         // the CD instructions' control
   sound::TestSample test_sample;
@@ -182,6 +188,8 @@ void dump_frame(Engine& engine);
 
 // Creates the subsystems' state and wires the frame tick's steps to them.
 void wire_subsystems(Engine& engine);
+// The engine's tick steps, each handing its work to the subsystem that owns it.
+std::unique_ptr<TickSteps> make_engine_tick_steps(Engine& engine);
 // Opens the group archives and the data set and creates the world (start-up).
 void open_game_data(Engine& engine);
 // Creates the world over the data set, wires it and registers every world instruction.
@@ -205,6 +213,8 @@ void wire_char_tool(Engine& engine);
 // world's interaction link, its part of saved games, its key and its per-frame step.
 void wire_inventory(Engine& engine);
 void free_engine_inventory(Engine& engine);
+// The frame tick's inventory step: the region under the mouse and the slot counts drawn.
+void inventory_tick(Engine& engine, int x, int y);
 // The screen a change leaves is the game screen, never the inventory's: an open one closes. A
 // request for the inventory's own screen opens or closes the inventory instead.
 void close_inventory_for_screen_change(Engine& engine);

@@ -1,6 +1,6 @@
-// Wires the main character into the player: its state and media over the picture layer, the
-// world's and the script machine's hooks for it, and the frame tick's character steps (the
-// walking step, the trap check and the view following it).
+// Wires the main character into the player: its state and media over the picture layer and the
+// world's and the script machine's hooks for it (the frame tick's walking step, trap check and
+// view following it are in tick_steps.cpp).
 #include "engine/engine.h"
 #include "graphics/bw_overlay.h"
 #include "world/character.h"
@@ -40,9 +40,6 @@ void wire_character(Engine& e) {
 
   e.character_link = world::make_character_link(cs);
   e.world->character = e.character_link.get();
-  e.steps.move_character = [&cs] { world::character_frame_update(cs, cs.main); };
-  e.steps.check_traps = [&e, &cs] { world::check_traps(cs, cs.main, e.world ? e.world->screen : nullptr); };
-  e.steps.scroll_follow = [&cs] { world::follow_scroll(cs, cs.main); };
 }
 
 }  // namespace vexa::engine

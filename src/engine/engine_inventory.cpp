@@ -82,11 +82,13 @@ void wire_inventory(Engine& e) {
   e.inventory_link = std::make_unique<interaction::InventoryInteraction>(e.inventory, e.world->interaction);
   e.world->interaction = e.inventory_link.get();
   interaction::bind_inventory_key(e.inventory, e.input, e.options.key_slots);
-  e.steps.update_inventory_region = [&e](int x, int y) {
-    interaction::update_inventory_region(e.inventory, x, y, e.world->screen);
-    interaction::draw_inventory_counts(e.inventory);
-  };
   e.inventory_wiring = std::move(wiring);
+}
+
+void inventory_tick(Engine& e, int x, int y) {
+  if (!e.inventory_wiring || !e.world) return;
+  interaction::update_inventory_region(e.inventory, x, y, e.world->screen);
+  interaction::draw_inventory_counts(e.inventory);
 }
 
 void close_inventory_for_screen_change(Engine& e) { interaction::take_inventory_screen_request(e.inventory); }

@@ -1,6 +1,6 @@
 // Wires the player layer (cursor, user actions, mouse areas, grabs) into the engine: its links
-// to graphics and the pointer, the world's cursor hooks, its instructions and the frame tick's
-// waiting steps (end flag, mouse areas, hover, one event, cursor placement).
+// to graphics and the pointer, the world's cursor hooks, its instructions and its part of the
+// frame tick (end flag, mouse areas, hover, one event, cursor placement).
 #include "engine/engine_player.h"
 
 #include <cstring>
@@ -107,6 +107,31 @@ void player_escape(Engine& e) {
   if (e.player) interaction::escape_pressed(e.player->state);
 }
 
+int player_check_end_flag(Engine& e) { return e.player ? interaction::check_end_flag(e.player->state) : 1; }
+
+void player_update_mouse_areas(Engine& e, int x, int y) {
+  if (e.player) interaction::player_mouse_step(e.player->state, x, y);
+}
+
+bool player_update_hovered(Engine& e) {
+  if (!e.player) return false;
+  e.player->hovered = interaction::player_hover_step(e.player->state);
+  return true;
+}
+
+bool player_dispatch_event(Engine& e) {
+  if (!e.player) return false;
+  interaction::QueuedEvent event;
+  if (!interaction::take_event(e.input, event)) return true;
+  core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
+  interaction::dispatch_player_event(e.player->state, e.player->hovered, event.type, event.x, event.y, event.key);
+  return true;
+}
+
+void player_place_cursor(Engine& e) {
+  if (e.player) interaction::player_cursor_step(e.player->state);
+}
+
 void wire_player(Engine& e) {
   if (!e.world || !e.animation || !e.script) return;
   e.player = std::make_shared<PlayerWiring>();
@@ -132,17 +157,6 @@ void wire_player(Engine& e) {
   interaction::connect_player(p);
   interaction::register_player_ops(p);
 
-  TickSteps& s = e.steps;
-  s.check_end_flag = [&p] { return interaction::check_end_flag(p); };
-  s.update_mouse_areas = [&p](int x, int y) { interaction::player_mouse_step(p, x, y); };
-  s.update_hovered = [&pw, &p](int, int) { pw.hovered = interaction::player_hover_step(p); };
-  s.dispatch_event = [&e, &pw, &p] {
-    interaction::QueuedEvent event;
-    if (!interaction::take_event(e.input, event)) return;
-    core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
-    interaction::dispatch_player_event(p, pw.hovered, event.type, event.x, event.y, event.key);
-  };
-  s.cursor_animation = [&p] { interaction::player_cursor_step(p); };
 }
 
 }  // namespace vexa::engine

@@ -33,52 +33,44 @@ void tick_pacing(Engine& e) {
   }
 }
 
-namespace {
-template <class F, class... A>
-void step(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
-}
-}  // namespace
-
 int frame_tick(Engine& e) {
   TickState& t = e.tick;
-  TickSteps& s = e.steps;
+  TickSteps& s = *e.steps;
   const bool slow = e.options.slowcomp != 0;
   ++t.ticks;
 
-  if (!(slow && t.half_tick == 0)) step(s.restore_background);
-  if (s.check_end_flag && s.check_end_flag() == 0) return 0;
+  if (!(slow && t.half_tick == 0)) s.restore_background();
+  if (s.check_end_flag() == 0) return 0;
   if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
 
   if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
   if (e.world) world::perform_screen_change(*e.world);
 
-  step(s.animation_tick);
-  step(s.sound_tick);
-  step(s.run_processes);
+  s.animation_tick();
+  s.sound_tick();
+  s.run_processes();
   // The mouse's world position of this tick lives in the input layer.
   int& mouse_x = e.input.tick_mouse_x;
   int& mouse_y = e.input.tick_mouse_y;
-  step(s.read_mouse, mouse_x, mouse_y);
-  step(s.update_mouse_areas, mouse_x, mouse_y);
-  step(s.update_inventory_region, mouse_x, mouse_y);
-  step(s.update_hovered, mouse_x, mouse_y);
-  step(s.dispatch_event);
-  step(s.move_character);
-  step(s.check_traps);
-  step(s.cursor_animation);
-  step(s.scroll_follow);
-  step(s.tool_tick);
+  s.read_mouse(mouse_x, mouse_y);
+  s.update_mouse_areas(mouse_x, mouse_y);
+  s.update_inventory_region(mouse_x, mouse_y);
+  s.update_hovered(mouse_x, mouse_y);
+  s.dispatch_event();
+  s.move_character();
+  s.check_traps();
+  s.cursor_animation();
+  s.scroll_follow();
+  s.tool_tick();
   if (e.world && e.world->screen_pending) return 2;
-  if (t.half_tick == 0 && !t.film_playing && s.compose) {
+  if (t.half_tick == 0 && !t.film_playing) {
     auto start = std::chrono::steady_clock::now();
     s.compose();
     t.compose_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   if (slow) t.half_tick = ~t.half_tick;
-  if (s.music_volume) {
-    int volume = s.music_volume();
-    bool fading = s.fade_in_progress && s.fade_in_progress();
+  if (int volume = 0; s.music_volume(volume)) {
+    bool fading = s.fade_in_progress();
     if (volume != t.last_music_volume && !fading) {
       core::log_printf(0, "music_volume=%d\n", volume);
       t.last_music_volume = volume;
@@ -95,7 +87,7 @@ void idle_step(Engine& e) {
   }
   ++t.idle_count;
   if (t.film_playing) {
-    step(e.steps.film_step);
+    e.steps->film_step();
     return;
   }
   bool film_before = t.film_playing;
@@ -105,7 +97,7 @@ void idle_step(Engine& e) {
     return;
   }
   if (r == 1 && !(t.film_playing && !film_before)) {
-    step(e.steps.present);
+    e.steps->present();
     dump_frame(e);
     if (!t.hide_cursor) {
       t.hide_cursor = true;
@@ -134,7 +126,7 @@ bool take_message(Engine& e, bool& quit) {
     default:
       break;
   }
-  step(e.steps.window_event, event);
+  e.steps->window_event(event);
   return true;
 }
 

@@ -17,27 +17,7 @@ namespace vexa::engine {
 
 namespace {
 
-constexpr int kAudioRate = 44100;
 constexpr std::size_t kTickAudioKeep = 1u << 16;  // bytes of consumed sound kept between ticks
-
-// Hands one queued input event to its action (the frame tick's dispatch step).
-void dispatch_event(Engine& e, const interaction::QueuedEvent& event) {
-  switch (event.type) {
-    case interaction::kEventInfo:
-    case interaction::kEventUse:
-      if (text_takes_click(e)) break;
-      [[fallthrough]];
-    case interaction::kEventKey:
-      core::log_printf(5, "input event %d at %d,%d key %d\n", event.type, event.x, event.y, event.key);
-      break;
-    case interaction::kEventGrab:
-      e.grab.use_pictures_folder = e.options.grab_fallback != 0;
-      interaction::grab_screen_to_file(e.grab, e.graphics, *e.platform);
-      break;
-    default:
-      interaction::tool_event(e.input, event);
-  }
-}
 
 int quit_action(interaction::InputState&, interaction::BindingNode& node) {
   auto* engine = static_cast<Engine*>(static_cast<interaction::StartupBindings*>(node.user)->quit_user);
@@ -62,54 +42,8 @@ void wire_subsystems(Engine& e) {
   e.script_host = std::make_unique<ScriptHost>(e);
   e.script->engine_host = e.script_host.get();
 
-  TickSteps& s = e.steps;
-  s.animation_tick = [&e] {
-    if (e.world && e.world->screen) world::animation_tick(*e.animation, *e.world, *e.world->screen);
-  };
-  s.sound_tick = [&e] {
-    sound::SoundVolumes v;
-    v.music = script::get_engine_int(*e.script, "music_volume");
-    v.speech = script::get_engine_int(*e.script, "tell_volume");
-    v.effects = script::get_engine_int(*e.script, "sound_volume");
-    sound::mixer_set_volumes(*e.mixer, v);
-    if (e.tick_audio) {
-      sound::sound_poll(*e.mixer, static_cast<std::uint32_t>(e.tick.ticks * 1000 / kTicksPerSecond));
-      e.tick_audio->pull(kAudioRate / kTicksPerSecond);
-      e.tick_audio->take_captured();
-    }
-    if (e.world && e.world->screen) world::sound_tick(*e.animation, *e.world, *e.world->screen);
-  };
-  s.run_processes = [&e] { script::schedule(*e.script); };
-  s.read_mouse = [&e](int& x, int& y) {
-    interaction::read_mouse(e.input);
-    x = e.input.game_x;
-    y = e.input.game_y;
-    if (e.world && e.world->screen) {
-      x += e.world->screen->scroll_x;
-      y += e.world->screen->scroll_y;
-    }
-  };
-  s.update_hovered = [&e](int x, int y) {
-    if (e.world) world::update_hovered(*e.world, x, y);
-  };
-  s.dispatch_event = [&e] {
-    interaction::QueuedEvent event;
-    if (interaction::take_event(e.input, event)) dispatch_event(e, event);
-  };
-  s.tool_tick = [&e] { interaction::tool_tick(e.input); };
-  s.compose = [&e] {
-    if (!e.world || !e.world->screen) return;
-    if (e.options.debug)
-      world::draw_debug_overlay(*e.world, *e.world->screen, e.input.tick_mouse_x, e.input.tick_mouse_y,
-                                static_cast<unsigned long>(e.tick.ticks));
-    world::compose_screen(*e.world, e.compositor, e.graphics, *e.platform);
-  };
-  s.present = [&e] {
-    if (e.world) world::present_screen(*e.world, e.compositor, *e.platform);
-  };
-  s.music_volume = [&e] { return script::get_engine_int(*e.script, "music_volume"); };
-  s.fade_in_progress = [&e] { return script::curtain_running(*e.script); };
-  s.window_event = [&e](const platform::Event& event) { interaction::input_window_event(e.input, event, e.tick.running); };
+  e.engine_steps = make_engine_tick_steps(e);
+  e.steps = e.engine_steps.get();
 }
 
 void install_engine_input(Engine& e) {
@@ -164,7 +98,8 @@ void start_display_parts(Engine& e) {
   e.platform->set_palette(e.graphics.palette, 0, 256);
   if (e.options.sound) {
     e.cd.folder = "cd";
-    platform::cd_open(e.cd, sound::cd_music_hooks(*e.cd_music, *e.mixer, e.archives));
+    e.cd_player = std::make_unique<sound::CdMusicPlayer>(*e.cd_music, *e.mixer, e.archives);
+    platform::cd_open(e.cd, e.cd_player.get());
     std::unique_ptr<platform::AudioOutput> device;
     if (e.run.headless && e.run.fast) {
       platform::HeadlessAudioConfig config;

@@ -257,7 +257,6 @@ void end_film(Engine& e, bool shutting_down) {
 }
 
 void install_films(Engine& e) {
-  e.steps.film_step = [&e] { film_step(e); };
   if (!e.script || !e.world) return;
   world::WorldState* w = e.world.get();
   script::register_world_op(*e.script, 200, [&e, w](script::OpCall& c) {  // OP_PLAY_FILM

@@ -1,5 +1,5 @@
-// Connects saved games to the running engine: the save instructions and the slot-name
-// editor's tick, and at start-up where saves live and the slot names (written at shutdown).
+// Connects saved games to the running engine: the save instructions (the slot-name editor's tick
+// is a tick step), and at start-up where saves live and the slot names (written at shutdown).
 #include "engine/engine.h"
 #include "engine/save.h"
 
@@ -14,11 +14,6 @@ void wire_saves(Engine& e) {
   s.input = &e.input;
   s.charset = e.options.charset;
   register_save_ops(s);
-  std::function<void()> tool_tick = e.steps.tool_tick;
-  e.steps.tool_tick = [&e, tool_tick] {
-    if (tool_tick) tool_tick();
-    slot_edit_tick(e.saves);
-  };
 }
 
 void open_saves(Engine& e) {

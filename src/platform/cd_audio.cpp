@@ -49,13 +49,13 @@ bool under_mount_point(const std::string& path, const std::string& mount) {
 
 }  // namespace
 
-void cd_open(CdAudio& cd, CdHooks hooks) {
+void cd_open(CdAudio& cd, CdPlayer* player) {
   cd.open = false;
-  if (!hooks.play) {
+  if (!player) {
     core::log_printf(0, "CDROM Device error %d.\n", kNoPlayerError);
     return;
   }
-  cd.hooks = std::move(hooks);
+  cd.player = player;
   // No track folder is an empty drive: the device stays open so tracks added later play.
   if (!is_directory(cd.folder)) core::log_printf(0, "CDROM Media not present.\n");
   cd.open = true;
@@ -73,7 +73,7 @@ void cd_play(CdAudio& cd, int track) {
     char name[64];
     std::snprintf(name, sizeof name, "/track%02d.%s", track, extension);
     std::string file = cd.folder + name;
-    int result = cd.hooks.play(file.c_str());
+    int result = cd.player->play(file.c_str());
     if (result == 0) return;
     if (result != 1) {
       core::log_printf(0, "Unknown error starting audio music track:%d.\n", track);
@@ -84,20 +84,20 @@ void cd_play(CdAudio& cd, int track) {
 }
 
 void cd_stop(CdAudio& cd) {
-  if (cd.open && cd.hooks.stop) cd.hooks.stop();
+  if (cd.open) cd.player->stop();
 }
 void cd_pause(CdAudio& cd) {
-  if (cd.open && cd.hooks.pause) cd.hooks.pause();
+  if (cd.open) cd.player->pause();
 }
 void cd_resume(CdAudio& cd) {
-  if (cd.open && cd.hooks.resume) cd.hooks.resume();
+  if (cd.open) cd.player->resume();
 }
 
 void cd_close(CdAudio& cd) {
   if (!cd.open) return;
   cd_stop(cd);
   cd.open = false;
-  cd.hooks = CdHooks{};
+  cd.player = nullptr;
 }
 
 bool is_cdrom_path_in(const char* path, const std::string& mounts) {

@@ -3,30 +3,32 @@
 // on a CD-ROM and the folder for temporary files.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace vexa::platform {
 
 constexpr int kMaxCdTrack = 99;
 
-// What the CD layer needs of a player. play returns 0 when the file plays, 1 when there is no
-// such file, 2 when it exists but does not play.
-struct CdHooks {
-  std::function<int(const char* file_name)> play;
-  std::function<void()> stop;
-  std::function<void()> pause;
-  std::function<void()> resume;
+// What the CD layer needs of a player; implemented once by the sound layer's CD music and
+// wired in by the engine.
+struct CdPlayer {
+  virtual ~CdPlayer() = default;
+  // 0 when the file plays, 1 when there is no such file, 2 when it exists but does not play.
+  virtual int play(const char* file_name) = 0;
+  virtual void stop() = 0;
+  virtual void pause() = 0;
+  virtual void resume() = 0;
 };
 
 // Whole run: opened at start-up when sound is on, closed at shutdown.
 struct CdAudio {
   bool open = false;         // the "device": every operation does nothing while it is closed
   std::string folder = "cd"; // where the ripped tracks lie, relative to the game folder
-  CdHooks hooks;
+  CdPlayer* player = nullptr;  // not owned; set while open
 };
 
-void cd_open(CdAudio& cd, CdHooks hooks);
+// Without a player the device does not open ("CDROM Device error").
+void cd_open(CdAudio& cd, CdPlayer* player);
 void cd_play(CdAudio& cd, int track);
 void cd_stop(CdAudio& cd);
 void cd_pause(CdAudio& cd);

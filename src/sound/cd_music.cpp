@@ -46,13 +46,4 @@ void cd_music_resume(CdMusic& music, Mixer& mixer) {
   play_sample_at(mixer, &music.slot, music.sample, music.paused_position);
 }
 
-platform::CdHooks cd_music_hooks(CdMusic& music, Mixer& mixer, storage::Archives& archives) {
-  platform::CdHooks hooks;
-  hooks.play = [&music, &mixer, &archives](const char* name) { return cd_music_play(music, mixer, archives, name); };
-  hooks.stop = [&music, &mixer] { cd_music_stop(music, mixer); };
-  hooks.pause = [&music, &mixer] { cd_music_pause(music, mixer); };
-  hooks.resume = [&music, &mixer] { cd_music_resume(music, mixer); };
-  return hooks;
-}
-
 }  // namespace vexa::sound

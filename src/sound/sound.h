@@ -136,7 +136,7 @@ int decode_more_locked(Sample& sample, int wanted);
 void release_sample(Sample& sample);
 
 // CD music from ripped track files, played through the mixer as music.
-// Whole-run state beside the Mixer; the platform CD layer reaches it through cd_music_hooks.
+// Whole-run state beside the Mixer; the platform CD layer reaches it through a CdMusicPlayer.
 struct CdMusic {
   Sample sample;
   int slot = -1;
@@ -150,7 +150,21 @@ int cd_music_play(CdMusic& music, Mixer& mixer, storage::Archives& archives, con
 void cd_music_stop(CdMusic& music, Mixer& mixer);
 void cd_music_pause(CdMusic& music, Mixer& mixer);
 void cd_music_resume(CdMusic& music, Mixer& mixer);
-platform::CdHooks cd_music_hooks(CdMusic& music, Mixer& mixer, storage::Archives& archives);
+// The CD layer's player: ripped tracks played as CD music through the mixer.
+class CdMusicPlayer final : public platform::CdPlayer {
+ public:
+  CdMusicPlayer(CdMusic& music, Mixer& mixer, storage::Archives& archives)
+      : music_(music), mixer_(mixer), archives_(archives) {}
+  int play(const char* file_name) override { return cd_music_play(music_, mixer_, archives_, file_name); }
+  void stop() override { cd_music_stop(music_, mixer_); }
+  void pause() override { cd_music_pause(music_, mixer_); }
+  void resume() override { cd_music_resume(music_, mixer_); }
+
+ private:
+  CdMusic& music_;
+  Mixer& mixer_;
+  storage::Archives& archives_;
+};
 
 // The sound self-test sample "f001.wav" that the walking code plays. Whole-run state.
 constexpr const char* kTestSampleName = "f001.wav";

@@ -1,6 +1,7 @@
 // The command line, the frame tick's order and results, pacing and the whole entry sequence.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,64 @@ TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
   EXPECT_FALSE(engine.world->character->shown());
 }
 
-// An engine on the headless platform's virtual clock with a world of no data; its tick steps
-// write their names into a trace.
+// Tick steps that write their names into a trace, count composes, restores and presents, and
+// let a test act inside the process step and set the music volume.
+struct TraceSteps final : TickSteps {
+  Engine* engine = nullptr;
+  std::vector<std::string> trace;
+  int end_flag = 1;
+  bool request_in_processes = false;
+  std::function<void()> in_processes;  // run by the process step when set
+  int composed = 0, restored = 0, presented = 0;
+  bool has_music = false, fading = false;
+  int volume = 0;
+
+  void restore_background() override {
+    trace.push_back("restore");
+    ++restored;
+  }
+  int check_end_flag() override {
+    trace.push_back("end_flag");
+    return end_flag;
+  }
+  // The animations step names the screen it runs on: the screen change came before it.
+  void animation_tick() override {
+    trace.push_back(engine->world->screen ? std::string("animations in ") + engine->world->screen->name
+                                          : std::string("animations"));
+  }
+  void sound_tick() override { trace.push_back("sounds"); }
+  void run_processes() override {
+    trace.push_back("processes");
+    if (in_processes) in_processes();
+    if (request_in_processes) vexa::world::request_screen(*engine->world, "next", vexa::world::kEntryNormal);
+  }
+  void read_mouse(int& x, int& y) override {
+    trace.push_back("mouse");
+    x = 7;
+    y = 9;
+  }
+  void update_mouse_areas(int x, int y) override { trace.push_back("areas " + std::to_string(x) + "," + std::to_string(y)); }
+  void update_inventory_region(int, int) override { trace.push_back("inventory"); }
+  void update_hovered(int, int) override { trace.push_back("hovered"); }
+  void dispatch_event() override { trace.push_back("event"); }
+  void move_character() override { trace.push_back("character"); }
+  void check_traps() override { trace.push_back("traps"); }
+  void cursor_animation() override { trace.push_back("cursor"); }
+  void scroll_follow() override { trace.push_back("scroll"); }
+  void tool_tick() override { trace.push_back("tool"); }
+  void compose() override {
+    trace.push_back("compose");
+    ++composed;
+  }
+  void present() override { ++presented; }
+  bool music_volume(int& v) override {
+    v = volume;
+    return has_music;
+  }
+  bool fade_in_progress() override { return fading; }
+};
+
+// An engine on the headless platform's virtual clock with a world of no data and tracing steps.
 class TickTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,38 +154,8 @@ class TickTest : public ::testing::Test {
     engine.options.normalize_speed = 0;
     engine.script = vexa::script::make_script_state();
     engine.world = vexa::world::make_world_state(engine.script.get(), engine.options, 640, 480, 8);
-    TickSteps& s = engine.steps;
-    auto mark = [this](const char* name) { return [this, name] { trace.push_back(name); }; };
-    s.restore_background = mark("restore");
-    s.check_end_flag = [this] {
-      trace.push_back("end_flag");
-      return end_flag;
-    };
-    // The animations step names the screen it runs on: the screen change came before it.
-    s.animation_tick = [this] {
-      trace.push_back(engine.world->screen ? std::string("animations in ") + engine.world->screen->name
-                                           : std::string("animations"));
-    };
-    s.sound_tick = mark("sounds");
-    s.run_processes = [this] {
-      trace.push_back("processes");
-      if (request_in_processes) vexa::world::request_screen(*engine.world, "next", vexa::world::kEntryNormal);
-    };
-    s.read_mouse = [this](int& x, int& y) {
-      trace.push_back("mouse");
-      x = 7;
-      y = 9;
-    };
-    s.update_mouse_areas = [this](int x, int y) { trace.push_back("areas " + std::to_string(x) + "," + std::to_string(y)); };
-    s.update_inventory_region = [this](int, int) { trace.push_back("inventory"); };
-    s.update_hovered = [this](int, int) { trace.push_back("hovered"); };
-    s.dispatch_event = mark("event");
-    s.move_character = mark("character");
-    s.check_traps = mark("traps");
-    s.cursor_animation = mark("cursor");
-    s.scroll_follow = mark("scroll");
-    s.tool_tick = mark("tool");
-    s.compose = mark("compose");
+    steps.engine = &engine;
+    engine.steps = &steps;
   }
   void TearDown() override {
     if (engine.world && engine.world->screen) vexa::world::free_screen(*engine.world, engine.world->screen);
@@ -136,10 +163,11 @@ class TickTest : public ::testing::Test {
   }
   std::uint64_t now() { return headless->performance_counter(); }
   Engine engine;
+  TraceSteps steps;
   HeadlessPlatform* headless = nullptr;
-  std::vector<std::string> trace;
-  int end_flag = 1;
-  bool request_in_processes = false;
+  std::vector<std::string>& trace = steps.trace;
+  int& end_flag = steps.end_flag;
+  bool& request_in_processes = steps.request_in_processes;
 };
 
 TEST_F(TickTest, StepsRunInTheirFixedOrder) {
@@ -171,13 +199,10 @@ TEST_F(TickTest, ScreenRequestSkipsTheFrameAndLoadsFirstNextTick) {
 TEST_F(TickTest, SlowComputerModeComposesEverySecondTick) {
   engine.options.slowcomp = 1;
   engine.options.normalize_speed = 1;
-  int composed = 0, restored = 0;
-  engine.steps.compose = [&] { ++composed; };
-  engine.steps.restore_background = [&] { ++restored; };
   std::uint64_t start = now();
   for (int i = 0; i < 50; ++i) EXPECT_EQ(frame_tick(engine), 1);
-  EXPECT_EQ(composed, 25);
-  EXPECT_EQ(restored, 25);
+  EXPECT_EQ(steps.composed, 25);
+  EXPECT_EQ(steps.restored, 25);
   // Logic ran 50 ticks in two seconds of virtual time: the paced ticks wait two spans.
   double seconds = static_cast<double>(now() - start) / HeadlessPlatform::kFrequency;
   EXPECT_NEAR(seconds, 2.0, 0.1);
@@ -188,7 +213,7 @@ TEST_F(TickTest, PacingNeverStartsEarlyAndNeverMakesUpASlowTick) {
   const std::uint64_t span = HeadlessPlatform::kFrequency / kTicksPerSecond;
   std::vector<std::uint64_t> starts;
   int tick = 0;
-  engine.steps.run_processes = [&] {
+  steps.in_processes = [&] {
     starts.push_back(now());
     if (++tick == 5) headless->sleep_ms(120);  // one slow tick of three spans
   };
@@ -210,10 +235,10 @@ TEST_F(TickTest, UnpacedTicksDoNotWait) {
 
 TEST_F(TickTest, MusicVolumeChangesAreLoggedOnceAndNotWhileFading) {
   attach_log_stream(std::tmpfile(), true);
-  int volume = 80;
-  bool fading = false;
-  engine.steps.music_volume = [&] { return volume; };
-  engine.steps.fade_in_progress = [&] { return fading; };
+  int& volume = steps.volume;
+  bool& fading = steps.fading;
+  steps.has_music = true;
+  volume = 80;
   frame_tick(engine);
   EXPECT_STREQ(log_state().last_message, "music_volume=80\n");
   log_printf(0, "other\n");
@@ -229,8 +254,7 @@ TEST_F(TickTest, MusicVolumeChangesAreLoggedOnceAndNotWhileFading) {
 }
 
 TEST_F(TickTest, IdleStepWaitsWhileInactiveAndPresentsComposedFrames) {
-  int presented = 0;
-  engine.steps.present = [&] { ++presented; };
+  const int& presented = steps.presented;
   engine.tick.running = false;
   idle_step(engine);
   EXPECT_TRUE(trace.empty());

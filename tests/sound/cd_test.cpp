@@ -17,6 +17,7 @@ struct SoundCd : ::testing::Test {
   storage::Archives archives;
   Mixer mixer;
   CdMusic music;
+  CdMusicPlayer player{music, mixer, archives};
   platform::CdAudio cd;
   void SetUp() override {
     reset_mixer(mixer);
@@ -24,7 +25,7 @@ struct SoundCd : ::testing::Test {
     cd.folder = dir.file("cd");
   }
   void TearDown() override { platform::cd_close(cd); }
-  void open() { platform::cd_open(cd, cd_music_hooks(music, mixer, archives)); }
+  void open() { platform::cd_open(cd, &player); }
   void add_track(int n, const Bytes& pcm) {
     char name[32];
     std::snprintf(name, sizeof name, "cd/track%02d.wav", n);
@@ -34,7 +35,7 @@ struct SoundCd : ::testing::Test {
 
 TEST_F(SoundCd, OpenReportsAMissingPlayerOrAnEmptyDrive) {
   test::LogCapture log;
-  platform::cd_open(cd, platform::CdHooks{});
+  platform::cd_open(cd, nullptr);
   EXPECT_FALSE(cd.open);
   EXPECT_TRUE(log.has("CDROM Device error"));
   platform::cd_play(cd, 2);  // nothing happens while closed
