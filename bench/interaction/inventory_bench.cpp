@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/memory_db.h"
 #include "core/log.h"
 #include "interaction/inventory.h"
 #include "script/assembler.h"
@@ -20,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 struct Bench {
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
   std::unique_ptr<world::WorldState> world;
-  std::map<std::string, std::vector<std::uint8_t>> objects, patch;
+  std::map<std::string, std::vector<std::uint8_t>> objects;
+  world::test::MemoryDb patch;
   interaction::InventoryState inv;
 
   Bench() {
@@ -42,16 +44,7 @@ struct Bench {
       out = it->second;
       return true;
     };
-    world->data.patch.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = patch.find(name);
-      if (it == patch.end()) return false;
-      out = it->second;
-      return true;
-    };
-    world->data.patch.store = [this](const char* name, const std::vector<std::uint8_t>& record) {
-      patch[name] = record;
-      return true;
-    };
+    world->data.patch = &patch;
     world::install_world(*world);
     interaction::init_inventory(inv, *world, nullptr);
     script::set_engine_string(*script, "inventory_scr", "inv");

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "../../tests/support/memory_db.h"
 #include "core/log.h"
 #include "script/assembler.h"
 #include "world/world.h"
@@ -23,7 +24,8 @@ struct Bench {
   std::unique_ptr<script::ScriptState> script = script::make_script_state();
   core::Options options;
   std::unique_ptr<world::WorldState> world;
-  std::map<std::string, std::vector<std::uint8_t>> objects, patch;
+  std::map<std::string, std::vector<std::uint8_t>> objects;
+  world::test::MemoryDb patch;
 
   Bench() {
     world = world::make_world_state(script.get(), options, 640, 480, 8);
@@ -41,16 +43,7 @@ struct Bench {
       out = it->second;
       return true;
     };
-    world->data.patch.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = patch.find(name);
-      if (it == patch.end()) return false;
-      out = it->second;
-      return true;
-    };
-    world->data.patch.store = [this](const char* name, const std::vector<std::uint8_t>& record) {
-      patch[name] = record;
-      return true;
-    };
+    world->data.patch = &patch;
     world::install_world(*world);
   }
   ~Bench() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../tests/support/fake_frames.h"
+#include "../../tests/support/memory_db.h"
 #include "../../tests/support/script_hosts.h"
 #include "core/log.h"
 #include "script/assembler.h"
@@ -42,7 +43,8 @@ struct Harness final : world::AnimationMedia {
   std::unique_ptr<world::WorldState> world;
   world::AnimationState anim;
   Slot slots[sound::kMixSlots];
-  std::map<std::string, std::vector<std::uint8_t>> records, names, saves;
+  std::map<std::string, std::vector<std::uint8_t>> records;
+  world::test::MemoryDb names, saves;
   script::ScriptObject object{};
   int next_file = 0;
   std::map<std::string, std::vector<int>> files;  // name -> frames, delay, stuck, transparent, ticks
@@ -51,12 +53,7 @@ struct Harness final : world::AnimationMedia {
     options.videomem = 0;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
     world::set_animation_list_sizes(world->list_sizes);
-    world->data.fnames.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = names.find(name);
-      if (it == names.end()) return false;
-      out = it->second;
-      return true;
-    };
+    world->data.fnames = &names;
     for (int i = 0; i < 4; ++i) script::add_var(script->vars, ("v" + std::to_string(i)).c_str());
     std::vector<std::uint8_t> record;
     std::string error;
@@ -158,7 +155,7 @@ struct Harness final : world::AnimationMedia {
   std::string make_file(Input& in) {
     std::string name = "f" + std::to_string(next_file++ % 6);
     files[name] = {in.range(-1, 5), in.range(0, 3), in.range(-1, 4), in.range(0, 7) == 0, in.range(-1, 6)};
-    names[name] = std::vector<std::uint8_t>(name.begin(), name.end());
+    names.records[name] = std::vector<std::uint8_t>(name.begin(), name.end());
     return name;
   }
   script::Process* process(Input& in) {
@@ -240,17 +237,7 @@ struct Harness final : world::AnimationMedia {
         world::music_enter_screen(anim, *world, *world->screen);
         break;
       case 8: {
-        world::RecordStore store;
-        store.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
-          auto it = saves.find(name);
-          if (it == saves.end()) return false;
-          out = it->second;
-          return true;
-        };
-        store.store = [this](const char* name, const std::vector<std::uint8_t>& r) {
-          saves[name] = r;
-          return true;
-        };
+        world::RecordStore& store = saves;
         if (in.byte() & 1) world::save_music(anim, *world, store, "m");
         else world::load_music(anim, *world, store, "m");
         break;

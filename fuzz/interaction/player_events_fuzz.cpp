@@ -15,6 +15,7 @@
 #include "script/assembler.h"
 #include "script/script.h"
 #include "world/world.h"
+#include "../../tests/support/memory_db.h"
 #include "../../tests/support/script_hosts.h"
 
 using namespace vexa;
@@ -33,16 +34,6 @@ struct Pictures : interaction::PictureLinks {
   }
 };
 
-struct Store {
-  std::map<std::string, std::vector<std::uint8_t>> records;
-  world::RecordStore store() {
-    world::RecordStore s;
-    s.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = records.find(name);
-      if (it == records.end()) return false;
-      out = it->second;
-      return true;
-    };
     s.store = [this](const char* name, const std::vector<std::uint8_t>& r) {
       records[name] = r;
       return true;
@@ -81,7 +72,7 @@ struct Game {
   Host host;
   std::unique_ptr<world::WorldState> world;
   world::AnimationState animation;
-  Store objects, fnames, regions, texts, patch;
+  world::test::MemoryDb objects, fnames, regions, texts, patch;
   Pictures pictures;
   interaction::PlayerState player;
   interaction::InputState input;
@@ -112,10 +103,10 @@ struct Game {
     host.player = &player;
     script->engine_host = &host;
     world = world::make_world_state(script.get(), options, 640, 480, 8);
-    world->data.fnames = fnames.store();
-    world->data.regions = regions.store();
-    world->data.texts = texts.store();
-    world->data.patch = patch.store();
+    world->data.fnames = &fnames;
+    world->data.regions = &regions;
+    world->data.texts = &texts;
+    world->data.patch = &patch;
     world::install_world(*world);
     interaction::init_player(player, *world, animation, &pictures, &input);
     interaction::connect_player(player);

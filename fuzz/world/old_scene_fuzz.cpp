@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/support/memory_db.h"
 #include "core/log.h"
 #include "world/old_scene.h"
 
@@ -67,11 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto world = world::make_world_state(script.get(), options, 640, 480, 8);
   const std::vector<std::uint8_t> floor =
       world::region_to_record(world::make_region({{{0, 200}, {0, 470}, {630, 470}, {630, 200}}}, 320, 300), "floor");
-  world->data.regions.fetch = [&](const char* name, std::vector<std::uint8_t>& out) {
-    if (std::strcmp(name, "floor") != 0) return false;
-    out = floor;
-    return true;
-  };
+  world::test::MemoryDb regions;
+  regions.records["floor"] = floor;
+  world->data.regions = &regions;
   Pictures display;
   world->display = &display;
   Placed character;

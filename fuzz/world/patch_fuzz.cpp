@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "../../tests/support/memory_db.h"
 #include "../support/assembled_game.h"
 #include "world/patch.h"
 #include "world/world.h"
@@ -35,26 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.serve(*script);
   core::Options options;
   auto world = world::make_world_state(script.get(), options, 640, 480, 8);
-  std::map<std::string, std::vector<std::uint8_t>> patch, texts;
-  texts["t"] = {'h', 'i'};
-  world->data.patch.fetch = [&](const char* name, std::vector<std::uint8_t>& out) {
-    auto it = patch.find(name);
-    if (it == patch.end()) return false;
-    out = it->second;
-    return true;
-  };
-  world->data.patch.store = [&](const char* name, const std::vector<std::uint8_t>& record) {
-    patch[name] = record;
-    return true;
-  };
-  world->data.texts.fetch = [&](const char* name, std::vector<std::uint8_t>& out) {
-    auto it = texts.find(name);
-    if (it == texts.end()) return false;
-    out = it->second;
-    return true;
-  };
+  world::test::MemoryDb patch, texts;
+  texts.records["t"] = {'h', 'i'};
+  world->data.patch = &patch;
+  world->data.texts = &texts;
   world::install_world(*world);
-  patch[(data[0] & 1) ? "apple" : "hall"] = std::vector<std::uint8_t>(data + 1, data + size);
+  patch.records[(data[0] & 1) ? "apple" : "hall"] = std::vector<std::uint8_t>(data + 1, data + size);
   for (const char* screen : {"hall", "yard", "hall"}) {
     world::request_screen(*world, screen, world::kEntryNormal);
     world::perform_screen_change(*world);

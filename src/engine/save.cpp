@@ -42,18 +42,22 @@ void add_record(std::vector<storage::ImageRecord>& records, const char* name, st
 }
 
 // A store that only receives one record, for the subsystems that write their own.
-world::RecordStore capture_store(std::vector<std::uint8_t>& into) {
-  world::RecordStore s;
-  s.fetch = [&into](const char*, std::vector<std::uint8_t>& out) {
-    out = into;
+class CaptureStore final : public world::RecordStore {
+ public:
+  explicit CaptureStore(std::vector<std::uint8_t>& into) : into_(into) {}
+  bool open() const override { return true; }
+  bool fetch(const char*, std::vector<std::uint8_t>& out) override {
+    out = into_;
     return true;
-  };
-  s.store = [&into](const char*, const std::vector<std::uint8_t>& record) {
-    into = record;
+  }
+  bool store(const char*, const std::vector<std::uint8_t>& record) override {
+    into_ = record;
     return true;
-  };
-  return s;
-}
+  }
+
+ private:
+  std::vector<std::uint8_t>& into_;
+};
 
 // Leaves screens entered fresh (menus) so that the game is saved where it is played.
 void leave_fresh_screens(world::WorldState& w) {
@@ -90,7 +94,7 @@ Thumbnail shown_frame(SaveState& s) {
 
 void load_saved_music(SaveState& s, SaveContents& saved) {
   if (!s.animation) return;
-  world::RecordStore store = capture_store(saved.music);
+  CaptureStore store(saved.music);
   world::load_music(*s.animation, *s.world, store, kMusicRecord);
 }
 
@@ -132,7 +136,7 @@ int save_game(SaveState& s, int slot) {
   if (w.script) add_record(records, kVariablesRecord, encode_variables_record(w.script->vars));
   std::vector<std::uint8_t> music(world::kMusicRecordSize, 0);
   if (s.animation) {
-    world::RecordStore store = capture_store(music);
+    CaptureStore store(music);
     world::save_music(*s.animation, w, store, kMusicRecord);
   }
   add_record(records, kMusicRecord, std::move(music));

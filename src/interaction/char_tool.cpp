@@ -218,7 +218,7 @@ void save(CharTool& tool) {
   world::Character& c = character(tool);
   std::string file = c.file_name;
   std::vector<std::uint8_t> record;
-  const world::RecordStore& names = tool.world->data.fnames;
+  world::RecordStore& names = *tool.world->data.fnames;
   if (names.open() && names.fetch(c.file_name, record)) {
     std::string named(record.begin(), std::find(record.begin(), record.end(), std::uint8_t{0}));
     if (!named.empty()) file = named;

@@ -45,7 +45,7 @@ void skip_spaces(const char*& p) {
 
 bool read_dialog_text(world::WorldState& world, const char* name, const char* caller, std::string& out) {
   std::vector<std::uint8_t> record;
-  if (!name || !world.data.texts.open() || !world.data.texts.fetch(name, record)) {
+  if (!name || !world.data.texts->open() || !world.data.texts->fetch(name, record)) {
     core::log_printf(1, "Cannot find text name %s in %s.\n", name ? name : "", caller);
     return false;
   }

@@ -46,7 +46,7 @@ void reload_inventory_region(InventoryState& inv, const char* name) {
   inv.region = nullptr;
   inv.region_state = 0;
   if (!name || !name[0] || !inv.world) return;
-  if (!inv.world->data.regions.open() || !world::load_region_into(inv.world->data.regions.fetch, name, inv.region)) {
+  if (!inv.world->data.regions->open() || !world::load_region_into(*inv.world->data.regions, name, inv.region)) {
     core::log_printf(1, "Cannot find inventory region name %s.\n", name);
     inv.region = nullptr;
   }

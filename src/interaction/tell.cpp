@@ -81,7 +81,7 @@ std::string text_to_show(Texts& t, const char* name) {
     return "VEXA_INTERNAL: Default text has zero size\n";
   }
   std::vector<std::uint8_t> record;
-  if (!t.world->data.texts.open() || !t.world->data.texts.fetch(name, record)) {
+  if (!t.world->data.texts->open() || !t.world->data.texts->fetch(name, record)) {
     core::log_printf(1, "Cannot find text name '%s'.\n", name);
     std::snprintf(message, sizeof message, "VEXA_INTERNAL: Cannot find text name '%s'.\n", name);
     return message;
@@ -107,7 +107,7 @@ void text_position(Texts& t, const char* region, int& x, int& y) {
   x = screen.scroll_x + kDefaultTellX;
   y = screen.scroll_y + kDefaultTellY;
   if (!region) return;
-  world::Region* r = world::read_region(t.world->data.regions.fetch, region, nullptr);
+  world::Region* r = world::read_region(*t.world->data.regions, region, nullptr);
   if (!r) {
     core::log_printf(1, "Cannot find region name %s.\n", region);
     return;
@@ -327,7 +327,7 @@ void start_talking(Texts& t) {
 
 bool resolve_file_name(world::WorldState& world, const char* name, char* file, std::size_t size) {
   std::vector<std::uint8_t> record;
-  if (!name || size == 0 || !world.data.fnames.open() || !world.data.fnames.fetch(name, record)) return false;
+  if (!name || size == 0 || !world.data.fnames->open() || !world.data.fnames->fetch(name, record)) return false;
   std::size_t n = 0;
   while (n < record.size() && record[n] && n + 1 < size) ++n;
   std::memcpy(file, record.data(), n);

@@ -18,7 +18,7 @@ const char* or_empty(const char* s) { return s ? s : ""; }
 bool resolve_file(world::WorldState& w, const char* name, char* file) {
   file[0] = '\0';
   std::vector<std::uint8_t> record;
-  if (!name || !w.data.fnames.open() || !w.data.fnames.fetch(name, record)) return false;
+  if (!name || !w.data.fnames->open() || !w.data.fnames->fetch(name, record)) return false;
   std::size_t n = 0;
   while (n < record.size() && n < static_cast<std::size_t>(world::kNameSize - 1) && record[n]) ++n;
   std::memcpy(file, record.data(), n);
@@ -87,7 +87,7 @@ void register_player_ops(PlayerState& player) {
     const char* region_name = c.str(0);
     world::Region* region = nullptr;
     if (region_name && region_name[0]) {
-      if (w->data.regions.open()) region = world::read_region(w->data.regions.fetch, region_name, nullptr);
+      if (w->data.regions->open()) region = world::read_region(*w->data.regions, region_name, nullptr);
       if (!region) {
         core::log_printf(1, "Cannot find region name %s.\n", region_name);
         return script::kOpContinue;

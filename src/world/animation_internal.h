@@ -104,7 +104,7 @@ inline void copy_name(char* dst, const char* src) {
 inline bool find_file_name(WorldState& world, const char* name, char* file) {
   file[0] = '\0';
   std::vector<std::uint8_t> record;
-  if (!name || !world.data.fnames.open() || !world.data.fnames.fetch(name, record)) return false;
+  if (!name || !world.data.fnames->open() || !world.data.fnames->fetch(name, record)) return false;
   std::size_t n = 0;
   while (n < record.size() && n < static_cast<std::size_t>(kNameSize - 1) && record[n]) ++n;
   std::memcpy(file, record.data(), n);

@@ -33,7 +33,7 @@ Character* named(CharacterState& cs, const char* name, const char* message) {
 
 // The reference point of a named region; false with the message when there is none.
 bool region_point(WorldState& w, const char* name, int& x, int& y) {
-  Region* region = name ? read_region(w.data.regions.fetch, name, nullptr) : nullptr;
+  Region* region = name ? read_region(*w.data.regions, name, nullptr) : nullptr;
   if (!region) {
     core::log_printf(1, "Cannot find region name %s.\n", or_empty(name));
     return false;
@@ -245,11 +245,11 @@ void register_character_ops(CharacterState& cs, WorldState& world) {
     return kOpContinue;
   });
   register_op(world, 143, [w](OpCall& c) {  // OP_REGION_X
-    c.result = region_anchor_x(w->data.regions.fetch, c.str(0));
+    c.result = region_anchor_x(*w->data.regions, c.str(0));
     return kOpContinue;
   });
   register_op(world, 144, [w](OpCall& c) {  // OP_REGION_Y
-    c.result = region_anchor_y(w->data.regions.fetch, c.str(0));
+    c.result = region_anchor_y(*w->data.regions, c.str(0));
     return kOpContinue;
   });
   register_op(world, 213, [s](OpCall& c) {  // OP_SET_WALK_SOUND

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "storage/db_file.h"
 #include "world/animation.h"
+#include "world/world_data.h"
 
 namespace vexa::world {
 
@@ -20,7 +21,7 @@ namespace {
 struct SceneBuild {
   WorldState& world;
   Screen& screen;
-  RegionFetch regions;
+  RecordStore* regions = nullptr;
   GameObject* current = nullptr;
 };
 
@@ -56,7 +57,7 @@ GameObject* new_scene_object(SceneBuild& b, const char* name, std::int32_t kind)
 }
 
 Region* scene_region(SceneBuild& b, const char* name) {
-  Region* region = b.regions ? read_region(b.regions, name, nullptr) : nullptr;
+  Region* region = b.regions ? read_region(*b.regions, name, nullptr) : nullptr;
   if (!region) core::log_printf(1, "Cannot find region: %s.\n", name);
   return region;
 }
@@ -155,13 +156,11 @@ Screen* load_old_scene(WorldState& world, const char* file, bool* read) {
     std::fclose(probe);
     regions = storage::db_open(kOldSceneRegions, 100, kOldSceneRegionCache);
   }
+  DbFileStore own_regions(regions.get());
   if (regions) {
-    storage::DbFile* db = regions.get();
-    build.regions = [db](const char* name, std::vector<std::uint8_t>& record) {
-      return name && storage::db_read_record(*db, name, record);
-    };
-  } else if (world.data.regions.open()) {
-    build.regions = world.data.regions.fetch;
+    build.regions = &own_regions;
+  } else if (world.data.regions->open()) {
+    build.regions = world.data.regions;
   } else {
     core::log_printf(1, "Cannot find DB regions.adb\n");
   }

@@ -19,12 +19,12 @@ void get_name(char* out, const std::uint8_t* p) {
   out[kNameSize - 1] = '\0';
 }
 bool fetch_patch(WorldState& world, const char* name, std::vector<std::uint8_t>& record) {
-  return world.data.patch.open() && name && world.data.patch.fetch(name, record);
+  return world.data.patch->open() && name && world.data.patch->fetch(name, record);
 }
 
 bool store_patch(WorldState& world, const char* name, const std::vector<std::uint8_t>& record) {
-  if (!world.data.patch.open() || !world.data.patch.store) return false;
-  return world.data.patch.store(name, record);
+  if (!world.data.patch->open()) return false;
+  return world.data.patch->store(name, record);
 }
 
 // The screen's record, or a fresh all-zero one when it has none or the stored one is refused.
@@ -150,7 +150,7 @@ bool patching_in_progress(const WorldState& world) { return world.patching[0] !=
 // Screen records
 
 void write_screen_patch(WorldState& world, Screen& screen) {
-  if (!world.data.patch.open()) return;
+  if (!world.data.patch->open()) return;
   core::log_printf(5, "Start screen patch\n");
   ScreenPatch patch = screen_record_or_empty(world, screen.name);
   patch.visited = 1;
@@ -212,7 +212,7 @@ void apply_screen_patch(WorldState& world, Screen& screen) {
 }
 
 int set_screen_region(WorldState& world, Screen& screen, const char* region_name) {
-  Region* region = world.data.regions.open() ? read_region(world.data.regions.fetch, region_name, nullptr) : nullptr;
+  Region* region = world.data.regions->open() ? read_region(*world.data.regions, region_name, nullptr) : nullptr;
   if (!region) {
     core::log_printf(1, "Cannot find region name %s for screen %s.\n", region_name ? region_name : "", screen.name);
     return -1;
@@ -223,14 +223,14 @@ int set_screen_region(WorldState& world, Screen& screen, const char* region_name
 }
 
 int set_screen_region_patch(WorldState& world, const char* screen_name, const char* region_name) {
-  if (!world.data.patch.open()) return 0;
+  if (!world.data.patch->open()) return 0;
   ScreenPatch patch = screen_record_or_empty(world, screen_name);
   copy_name_field(patch.region, region_name);
   return store_patch(world, screen_name, encode_screen_patch(patch)) ? 1 : 0;
 }
 
 int add_object_to_screen_patch(WorldState& world, const char* object_name, const char* screen_name) {
-  if (!world.data.patch.open() || !object_name) return 0;
+  if (!world.data.patch->open() || !object_name) return 0;
   ScreenPatch patch = screen_record_or_empty(world, screen_name);
   if (ScreenPatch::Entry* entry = find_entry(patch, object_name)) {
     if (entry->count < INT16_MAX) ++entry->count;
@@ -245,7 +245,7 @@ int add_object_to_screen_patch(WorldState& world, const char* object_name, const
 
 int remove_object_from_screen_patch(WorldState& world, const char* object_name, const char* screen_name,
                                     bool only_if_listed) {
-  if (!world.data.patch.open() || !object_name) return 0;
+  if (!world.data.patch->open() || !object_name) return 0;
   ScreenPatch patch = screen_record_or_empty(world, screen_name);
   bool listed = false;
   for (auto it = patch.entries.begin(); it != patch.entries.end(); ++it)
@@ -288,21 +288,21 @@ void apply_object_patch(WorldState& world, GameObject& object) {
 }
 
 int set_object_text_patch(WorldState& world, const char* object_name, const char* text_name) {
-  if (!world.data.patch.open()) return 0;
+  if (!world.data.patch->open()) return 0;
   ObjectPatch patch = object_record_or_empty(world, object_name);
   copy_name_field(patch.text, text_name);
   return store_patch(world, object_name, encode_object_patch(patch)) ? 1 : 0;
 }
 
 int set_object_region_patch(WorldState& world, const char* object_name, const char* region_name) {
-  if (!world.data.patch.open()) return 0;
+  if (!world.data.patch->open()) return 0;
   ObjectPatch patch = object_record_or_empty(world, object_name);
   copy_name_field(patch.region, region_name);
   return store_patch(world, object_name, encode_object_patch(patch)) ? 1 : 0;
 }
 
 int set_object_depth_patch(WorldState& world, const char* object_name, int depth) {
-  if (!world.data.patch.open()) return 0;
+  if (!world.data.patch->open()) return 0;
   ObjectPatch patch = object_record_or_empty(world, object_name);
   patch.depth = static_cast<std::int16_t>(depth);
   return store_patch(world, object_name, encode_object_patch(patch)) ? 1 : 0;
@@ -310,7 +310,7 @@ int set_object_depth_patch(WorldState& world, const char* object_name, int depth
 
 int set_object_text(WorldState& world, GameObject& object, const char* text_name) {
   std::vector<std::uint8_t> text;
-  if (!text_name || !world.data.texts.open() || !world.data.texts.fetch(text_name, text)) {
+  if (!text_name || !world.data.texts->open() || !world.data.texts->fetch(text_name, text)) {
     core::log_printf(1, "Cannot find text name %s in object %s.\n", text_name ? text_name : "", object.script.name);
     return -1;
   }
@@ -324,8 +324,8 @@ int set_object_text(WorldState& world, GameObject& object, const char* text_name
 }
 
 int set_object_region(WorldState& world, GameObject& object, const char* region_name) {
-  Region* region = (region_name && world.data.regions.open())
-                       ? read_region(world.data.regions.fetch, region_name, nullptr)
+  Region* region = (region_name && world.data.regions->open())
+                       ? read_region(*world.data.regions, region_name, nullptr)
                        : nullptr;
   if (!region) {
     core::log_printf(1, "Cannot find region name %s in object %s.\n", region_name ? region_name : "",
@@ -339,7 +339,7 @@ int set_object_region(WorldState& world, GameObject& object, const char* region_
 
 void clear_patch(WorldState& world, const char* record_name) {
   core::log_printf(5, "Clear patch start\n");
-  if (world.data.patch.open() && world.data.patch.remove && record_name) world.data.patch.remove(record_name);
+  if (world.data.patch->open() && record_name) world.data.patch->remove(record_name);
   core::log_printf(5, "Clear patch end\n");
 }
 

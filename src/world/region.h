@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "world/record_store.h"
+
 namespace vexa::world {
 
 constexpr int kRegionNameSize = 32;          // stored name field, NUL-terminated (31 characters)
@@ -101,20 +103,16 @@ void draw_region_outline(const Region& region, const DrawLine& line);
 Region* region_from_record(const std::uint8_t* data, std::size_t size, char* out_name);
 std::vector<std::uint8_t> region_to_record(const Region& region, const char* stored_name);
 
-// The regions database as seen from here: fetch a record by name, store one by name.
-using RegionFetch = std::function<bool(const char* name, std::vector<std::uint8_t>& record)>;
-using RegionStore = std::function<bool(const char* name, const std::vector<std::uint8_t>& record)>;
-
-// Absent record: nullptr (no message; callers report it).
-Region* read_region(const RegionFetch& fetch, const char* name, char* out_name);
-bool write_region(const RegionStore& store, const char* name, const Region& region, const char* stored_name);
-bool update_region(const RegionStore& store, const char* name, const Region& region, const char* stored_name);
+// From the regions database. Absent record: nullptr (no message; callers report it).
+Region* read_region(RecordStore& regions, const char* name, char* out_name);
+bool write_region(RecordStore& regions, const char* name, const Region& region, const char* stored_name);
+bool update_region(RecordStore& regions, const char* name, const Region& region, const char* stored_name);
 
 // Script operations: the anchor of a named region ("Cannot find region name %s.\n" and -1
 // when absent), and loading a trap region that replaces `slot` (the old one stays when absent).
-std::int32_t region_anchor_x(const RegionFetch& fetch, const char* name);
-std::int32_t region_anchor_y(const RegionFetch& fetch, const char* name);
-bool load_region_into(const RegionFetch& fetch, const char* name, Region*& slot);
+std::int32_t region_anchor_x(RecordStore& regions, const char* name);
+std::int32_t region_anchor_y(RecordStore& regions, const char* name);
+bool load_region_into(RecordStore& regions, const char* name, Region*& slot);
 
 // Text form
 // One line "x1 y1 x2 y2 ... xn yn, ax ay". Errors end the program, as the engine builds these

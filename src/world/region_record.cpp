@@ -1,5 +1,5 @@
 // The stored form of regions (one record per name in the regions database), reading and
-// writing it through fetch/store callbacks, and the script operations that read regions by name.
+// writing it through the regions database, and the script operations that read regions by name.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -84,26 +84,26 @@ std::vector<std::uint8_t> region_to_record(const Region& region, const char* sto
   return out;
 }
 
-Region* read_region(const RegionFetch& fetch, const char* name, char* out_name) {
-  if (!fetch || !name) return nullptr;
+Region* read_region(RecordStore& regions, const char* name, char* out_name) {
+  if (!name) return nullptr;
   std::vector<std::uint8_t> record;
-  if (!fetch(name, record)) return nullptr;
+  if (!regions.fetch(name, record)) return nullptr;
   return region_from_record(record.data(), record.size(), out_name);
 }
 
-bool write_region(const RegionStore& store, const char* name, const Region& region, const char* stored_name) {
-  if (!store || !name) return false;
-  return store(name, region_to_record(region, stored_name ? stored_name : name));
+bool write_region(RecordStore& regions, const char* name, const Region& region, const char* stored_name) {
+  if (!name) return false;
+  return regions.store(name, region_to_record(region, stored_name ? stored_name : name));
 }
 
 // The database replaces a record of the same name, so an update is the same write.
-bool update_region(const RegionStore& store, const char* name, const Region& region, const char* stored_name) {
-  return write_region(store, name, region, stored_name);
+bool update_region(RecordStore& regions, const char* name, const Region& region, const char* stored_name) {
+  return write_region(regions, name, region, stored_name);
 }
 
 namespace {
-std::int32_t anchor_of(const RegionFetch& fetch, const char* name, bool want_x) {
-  Region* region = read_region(fetch, name, nullptr);
+std::int32_t anchor_of(RecordStore& regions, const char* name, bool want_x) {
+  Region* region = read_region(regions, name, nullptr);
   if (!region) {
     core::log_printf(1, "Cannot find region name %s.\n", name ? name : "");
     return -1;
@@ -114,11 +114,11 @@ std::int32_t anchor_of(const RegionFetch& fetch, const char* name, bool want_x) 
 }
 }  // namespace
 
-std::int32_t region_anchor_x(const RegionFetch& fetch, const char* name) { return anchor_of(fetch, name, true); }
-std::int32_t region_anchor_y(const RegionFetch& fetch, const char* name) { return anchor_of(fetch, name, false); }
+std::int32_t region_anchor_x(RecordStore& regions, const char* name) { return anchor_of(regions, name, true); }
+std::int32_t region_anchor_y(RecordStore& regions, const char* name) { return anchor_of(regions, name, false); }
 
-bool load_region_into(const RegionFetch& fetch, const char* name, Region*& slot) {
-  Region* region = read_region(fetch, name, nullptr);
+bool load_region_into(RecordStore& regions, const char* name, Region*& slot) {
+  Region* region = read_region(regions, name, nullptr);
   if (!region) {
     core::log_printf(1, "Cannot find region name %s.\n", name ? name : "");
     return false;

@@ -300,7 +300,7 @@ void new_game(WorldState& world) {
     const char* done = script::get_engine_string(*state, "done_resources");
     if (done && done[0]) add_object(world, done, *world.screen, 1, 1);
   }
-  if (world.data.recreate_patch && !world.data.recreate_patch()) core::fatal_error("Cannot create DB patch.adb.\n");
+  if (!world.data.patch->recreate()) core::fatal_error("Cannot create DB patch.adb.\n");
   if (state) script::clear_vars(state->vars);
   if (world.interaction) world.interaction->clear_inventory();
   if (world.screen) copy_name_field(world.screen->name, kNewGameScreen);

@@ -72,11 +72,11 @@ bool refuse_while_patching(WorldState& world, OpCall& c) {
 
 bool text_exists(WorldState& world, const char* name) {
   std::vector<std::uint8_t> record;
-  return name && world.data.texts.open() && world.data.texts.fetch(name, record);
+  return name && world.data.texts->open() && world.data.texts->fetch(name, record);
 }
 bool region_exists(WorldState& world, const char* name) {
   std::vector<std::uint8_t> record;
-  return name && world.data.regions.open() && world.data.regions.fetch(name, record);
+  return name && world.data.regions->open() && world.data.regions->fetch(name, record);
 }
 
 // Whether a patch may name `value` (a "Text" or a "Region") for an object that is not on the
@@ -536,7 +536,7 @@ int op_show_text(WorldState* w, OpCall& c) {
     return script::kOpContinue;
   }
   std::vector<std::uint8_t> text;
-  if (!text_name || !w->data.texts.open() || !w->data.texts.fetch(text_name, text)) {
+  if (!text_name || !w->data.texts->open() || !w->data.texts->fetch(text_name, text)) {
     core::log_printf(1, "Text %s does not exist.\n", or_empty(text_name));
     return script::kOpContinue;
   }

@@ -56,7 +56,6 @@ void music_enter_screen(AnimationState& state, WorldState& world, Screen& screen
 
 bool save_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name) {
   (void)world;
-  if (!database.store) return false;
   std::vector<std::uint8_t> record(kMusicRecordSize, 0);
   if (state.music_loaded) {
     std::memcpy(record.data(), state.music_file, std::strlen(state.music_file));
@@ -70,7 +69,7 @@ bool save_music(AnimationState& state, WorldState& world, RecordStore& database,
 bool load_music(AnimationState& state, WorldState& world, RecordStore& database, const char* record_name) {
   stop_music(state);
   std::vector<std::uint8_t> record;
-  if (!database.fetch || !database.fetch(record_name, record)) return false;
+  if (!database.fetch(record_name, record)) return false;
   if (record.size() < static_cast<std::size_t>(kMusicRecordSize)) {
     core::log_printf(1, "Music record %s is too short (%d bytes).\n", record_name, static_cast<int>(record.size()));
     return false;

@@ -26,8 +26,8 @@ class ScriptSide final : public script::WorldHost {
   explicit ScriptSide(WorldState& world) : w_(world) {}
   bool load_trap_region(script::ScriptObject& object, const char* region) override {
     GameObject* game_object = host_object(&object);
-    if (!game_object || !w_.data.regions.open()) return false;
-    return load_region_into(w_.data.regions.fetch, region, game_object->trap_region);
+    if (!game_object || !w_.data.regions->open()) return false;
+    return load_region_into(*w_.data.regions, region, game_object->trap_region);
   }
   void remove_object(script::ScriptObject& object) override { free_removed_object(w_, object); }
   bool user_action_blocked(script::ScriptObject& object) override {

@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "script/script.h"
 #include "world/links.h"
+#include "world/record_store.h"
 #include "world/region.h"
 #include "world/screen.h"
 
@@ -18,23 +19,18 @@ namespace vexa::world {
 
 struct AnimationState;
 
-// One database as the world sees it: fetch, store and delete records by name. An empty
-// `fetch` means the database is not open.
-struct RecordStore {
-  std::function<bool(const char* name, std::vector<std::uint8_t>& record)> fetch;
-  std::function<bool(const char* name, const std::vector<std::uint8_t>& record)> store;
-  std::function<bool(const char* name)> remove;
-  bool open() const { return static_cast<bool>(fetch); }
-};
-
-// The data set's roles and patch.adb. Texts and file names are handed over unscrambled.
+// The data set's roles and patch.adb, each a store of the data set's wiring or a test's (the
+// neutral one while none is connected). Texts and file names are handed over unscrambled.
 struct GameData {
-  RecordStore texts;   // "texts.adb"
-  RecordStore fnames;  // "fnames.adb"
-  RecordStore regions; // "regions.adb"
-  RecordStore patch;   // "patch.adb"; writes do nothing while it is not open
-  // Closes patch.adb and creates a new, empty one; false when that fails.
-  std::function<bool()> recreate_patch;
+  GameData() = default;
+  GameData(const GameData&) = delete;
+  GameData& operator=(const GameData&) = delete;
+  RecordStore closed;             // the neutral store: not open
+  RecordStore* texts = &closed;   // "texts.adb"
+  RecordStore* fnames = &closed;  // "fnames.adb"
+  RecordStore* regions = &closed; // "regions.adb"
+  RecordStore* patch = &closed;   // "patch.adb"; writes do nothing while it is not open
+  std::vector<std::unique_ptr<RecordStore>> owned;  // the stores connect_data_set made
 };
 
 // A screen about to be freed, for whoever keeps a reference to it (the main character); may

@@ -33,9 +33,9 @@ class SaveTest : public world::test::AnimTest {
     data_.patch_path = folder_.file(storage::kPatchFileName);
     data_.patch = storage::db_create(data_.patch_path.c_str(), storage::kPatchCapacity, storage::kPatchGrowth, 0);
     world::connect_data_set(*world_, data_);  // patch.adb; the rest stays in memory
-    world_->data.texts = texts_.store();
-    world_->data.fnames = fnames_.store();
-    world_->data.regions = regions_.store();
+    world_->data.texts = &texts_;
+    world_->data.fnames = &fnames_;
+    world_->data.regions = &regions_;
     saves_ = std::make_unique<SaveState>();
     saves_->world = world_.get();
     saves_->animation = &anim_;

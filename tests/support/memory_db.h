@@ -18,23 +18,24 @@ inline std::string lower(const char* s) {
   return out;
 }
 
-// A database held in memory, names compared ignoring case.
-struct MemoryDb {
+// A database held in memory, names compared ignoring case; recreating it empties it.
+struct MemoryDb final : RecordStore {
   std::map<std::string, std::vector<std::uint8_t>> records;
-  RecordStore store() {
-    RecordStore s;
-    s.fetch = [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = records.find(lower(name));
-      if (it == records.end()) return false;
-      out = it->second;
-      return true;
-    };
-    s.store = [this](const char* name, const std::vector<std::uint8_t>& record) {
-      records[lower(name)] = record;
-      return true;
-    };
-    s.remove = [this](const char* name) { return records.erase(lower(name)) > 0; };
-    return s;
+  bool open() const override { return true; }
+  bool fetch(const char* name, std::vector<std::uint8_t>& out) override {
+    auto it = records.find(lower(name));
+    if (it == records.end()) return false;
+    out = it->second;
+    return true;
+  }
+  bool store(const char* name, const std::vector<std::uint8_t>& record) override {
+    records[lower(name)] = record;
+    return true;
+  }
+  bool remove(const char* name) override { return records.erase(lower(name)) > 0; }
+  bool recreate() override {
+    records.clear();
+    return true;
   }
   void put(const std::string& name, const std::string& text) {
     records[lower(name.c_str())] = std::vector<std::uint8_t>(text.begin(), text.end());

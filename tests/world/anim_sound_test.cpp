@@ -177,7 +177,7 @@ TEST_F(SoundTest, MusicKeepsPlayingAcrossScreenChanges) {
   EXPECT_EQ(anim_.music.owner, nullptr);
   // The saved form, and the music started again from it.
   MemoryDb saves;
-  RecordStore store = saves.store();
+  RecordStore& store = saves;
   ASSERT_TRUE(save_music(anim_, *world_, store, "music"));
   const std::vector<std::uint8_t>& record = saves.records["music"];
   ASSERT_EQ(record.size(), 72u);
@@ -205,7 +205,7 @@ TEST_F(SoundTest, MusicRecordsThatAreEmptyOrShort) {
   add_screen("room", kHold);
   go("room");
   MemoryDb saves;
-  RecordStore store = saves.store();
+  RecordStore& store = saves;
   ASSERT_TRUE(save_music(anim_, *world_, store, "music"));
   EXPECT_EQ(saves.records["music"], std::vector<std::uint8_t>(72, 0));
   EXPECT_TRUE(load_music(anim_, *world_, store, "music"));

@@ -86,7 +86,7 @@ TEST_F(DataSetTest, GameFromADataFileKeepsItsChangesInPatchAdb) {
   go("hall");
   EXPECT_EQ(objects_text(), "lamp:1");
 
-  ASSERT_TRUE(world_->data.recreate_patch());
+  ASSERT_TRUE(world_->data.patch->recreate());
   EXPECT_FALSE(storage::db_read_record(*set_.patch, "hall", record));
 }
 

@@ -37,14 +37,10 @@ class WorldTest : public ::testing::Test {
     };
     options_.videomem = 0;
     world_ = make_world_state(script_.get(), options_, 640, 480, 8);
-    world_->data.texts = texts_.store();
-    world_->data.fnames = fnames_.store();
-    world_->data.regions = regions_.store();
-    world_->data.patch = patch_.store();
-    world_->data.recreate_patch = [this] {
-      patch_.records.clear();
-      return true;
-    };
+    world_->data.texts = &texts_;
+    world_->data.fnames = &fnames_;
+    world_->data.regions = &regions_;
+    world_->data.patch = &patch_;
     install_world(*world_);
   }
 

@@ -139,7 +139,7 @@ TEST_F(PatchTest, ObjectOverridesAreAppliedWhenItIsLoaded) {
 }
 
 TEST_F(PatchTest, WithoutPatchDatabaseNothingIsWritten) {
-  world_->data.patch = RecordStore{};
+  world_->data.patch = &world_->data.closed;
   go("hall");
   go("yard");
   EXPECT_EQ(add_object_to_screen_patch(*world_, "apple", "hall"), 0);

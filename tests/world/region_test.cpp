@@ -172,41 +172,38 @@ TEST(RegionRecord, ShortRecordIsAnEmptyRegionWithoutName) {
   free_region(r);
 }
 
-struct FakeDb {
+struct FakeDb final : RecordStore {
   std::map<std::string, std::vector<std::uint8_t>> records;
-  RegionFetch fetch() {
-    return [this](const char* name, std::vector<std::uint8_t>& out) {
-      auto it = records.find(name);
-      if (it == records.end()) return false;
-      out = it->second;
-      return true;
-    };
+  bool open() const override { return true; }
+  bool fetch(const char* name, std::vector<std::uint8_t>& out) override {
+    auto it = records.find(name);
+    if (it == records.end()) return false;
+    out = it->second;
+    return true;
   }
-  RegionStore store() {
-    return [this](const char* name, const std::vector<std::uint8_t>& in) {
-      records[name] = in;
-      return true;
-    };
+  bool store(const char* name, const std::vector<std::uint8_t>& in) override {
+    records[name] = in;
+    return true;
   }
 };
 
 TEST(RegionRecord, ScriptOperationsByName) {
   LogCapture log;
   FakeDb db;
-  ASSERT_TRUE(write_region(db.store(), "door", make_region({{{0, 0}, {10, 0}, {10, 10}}}, 7, 2), nullptr));
-  EXPECT_EQ(region_anchor_x(db.fetch(), "door"), 7);
-  EXPECT_EQ(region_anchor_y(db.fetch(), "door"), 2);
-  EXPECT_EQ(region_anchor_x(db.fetch(), "window"), -1);
+  ASSERT_TRUE(write_region(db, "door", make_region({{{0, 0}, {10, 0}, {10, 10}}}, 7, 2), nullptr));
+  EXPECT_EQ(region_anchor_x(db, "door"), 7);
+  EXPECT_EQ(region_anchor_y(db, "door"), 2);
+  EXPECT_EQ(region_anchor_x(db, "window"), -1);
   EXPECT_STREQ(vexa::core::log_state().last_message, "Cannot find region name window.\n");
 
   Region* trap = nullptr;
-  EXPECT_TRUE(load_region_into(db.fetch(), "door", trap));
+  EXPECT_TRUE(load_region_into(db, "door", trap));
   ASSERT_NE(trap, nullptr);
   Region* kept = trap;
-  EXPECT_FALSE(load_region_into(db.fetch(), "window", trap));
+  EXPECT_FALSE(load_region_into(db, "window", trap));
   EXPECT_EQ(trap, kept);
-  ASSERT_TRUE(update_region(db.store(), "door", square10(), "door"));
-  EXPECT_TRUE(load_region_into(db.fetch(), "door", trap));
+  ASSERT_TRUE(update_region(db, "door", square10(), "door"));
+  EXPECT_TRUE(load_region_into(db, "door", trap));
   EXPECT_EQ(trap->anchor_x, 5);
   free_region(trap);
   free_region(nullptr);
