@@ -34,15 +34,6 @@ struct Pictures : interaction::PictureLinks {
   }
 };
 
-    s.store = [this](const char* name, const std::vector<std::uint8_t>& r) {
-      records[name] = r;
-      return true;
-    };
-    s.remove = [this](const char* name) { return records.erase(name) > 0; };
-    return s;
-  }
-};
-
 const char* kSources[][2] = {
     {"room", ".class screen\npush \"arrow\"\nOP_SET_DEFAULT_CURSOR\npush \"escape_scr\"\npush \"menu\"\n"
              "OP_SET_INTERNAL_STRING\non init\n  push \"door\"\n  OP_ADD_OBJECT\n  push \"key\"\n  OP_ADD_OBJECT\n"
