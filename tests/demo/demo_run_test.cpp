@@ -1,6 +1,7 @@
-// Plays the built demo headless for one full round of its screens and reads the log: no script
-// error, no missing resource, no instruction the engine lacks, every screen's show started, and
-// the garden restored from its saved state on the second visit.
+// Plays the built demo's self-running round (started at the screen "showcase") headless for one
+// full round of its screens and reads the log: no script error, no missing resource, no
+// instruction the engine lacks, every screen's show started, and the garden restored from its
+// saved state on the second visit.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,7 +48,7 @@ class DemoRun : public ::testing::Test {
     fs::copy(VEXA_BUILD_DIR "/demo", folder, fs::copy_options::recursive);
     log_path_ = folder / "run.log";
     status_ = run_player({"--headless", "--fast", "--ticks", std::to_string(kRoundTicks), "--data", folder.string(),
-                          "--log", log_path_.string()});
+                          "--log", log_path_.string(), "showcase"});
     log_ = read_lines(log_path_);
     fs::remove_all(folder);
   }
@@ -89,8 +90,8 @@ TEST_F(DemoRun, EveryScreenShowsAndTheGardenKeepsItsState) {
   // The objects each step adds, in the order a round adds them: the garden's second visit adds
   // its show and the crate back from the saved state, but not the plaque its first act removed.
   const std::vector<std::string> kRound = {
-      "main_show",  "plaque",    "garden_show", "crate",       "hall_wall", "hall_show",
-      "garden_show", "crate",    "cellar_show", "main_show"};
+      "showcase_show", "plaque", "garden_show", "crate",       "hall_wall", "hall_show",
+      "garden_show", "crate",    "cellar_show", "showcase_show"};
   std::vector<std::string> names = added();
   std::size_t at = 0;
   std::size_t second_garden = 0;
