@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../support/run_program.h"
+#include "demo_log.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ std::string player() {
 // Runs the player and returns its exit status (-1 when it did not exit normally).
 int run_player(const std::vector<std::string>& args) { return vexa::test_support::run_program(player(), args); }
 
-std::vector<std::string> read_lines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using vexa::demo_test::read_lines;
 
 class DemoRun : public ::testing::Test {
  protected:
@@ -77,13 +73,8 @@ TEST_F(DemoRun, EndsCleanly) {
 }
 
 TEST_F(DemoRun, LogsNoFault) {
-  // Messages that mean the demo or the engine went wrong.
-  const char* kFaults[] = {"Cannot find",      "is not available", "Error ",          "stack underflow",
-                           "stack overflow",   "Invalid ",         "used before definition",
-                           "does not exist",   "is not in the scene", "Cannot remove", "was not found",
-                           "is not found",     "Patch error",      "Cannot read code", "Fatal"};
   for (const auto& line : log_)
-    for (const char* fault : kFaults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
+    for (const char* fault : vexa::demo_test::kLogFaults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
 }
 
 TEST_F(DemoRun, EveryScreenShowsAndTheGardenKeepsItsState) {
