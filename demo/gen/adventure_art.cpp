@@ -13,79 +13,6 @@ namespace vexa::demo_gen {
 
 namespace {
 
-double smooth(double a, double b, double v) {
-  const double t = std::clamp((v - a) / (b - a), 0.0, 1.0);
-  return t * t * (3 - 2 * t);
-}
-
-// Darker towards the corners, as if lit from the middle.
-void vignette(Canvas& c, double strength) {
-  for (int y = 0; y < c.h; ++y)
-    for (int x = 0; x < c.w; ++x) {
-      const double dx = (x - c.w / 2.0) / (c.w / 2.0), dy = (y - c.h / 2.0) / (c.h / 2.0);
-      c.at(x, y) = scaled(c.at(x, y), 1 - strength * std::min(1.0, (dx * dx + dy * dy) * 0.5));
-    }
-}
-
-// Drifting night clouds over the sky band, their edges lit by the moon.
-void clouds(Canvas& c, int y0, int y1, unsigned seed, double cover) {
-  for (int y = std::max(0, y0); y < std::min(c.h, y1); ++y)
-    for (int x = 0; x < c.w; ++x) {
-      const double n = fbm(x * 0.005, y * 0.018, seed, 5);
-      const double a = smooth(0.62 - cover * 0.2, 0.78 - cover * 0.2, n) * 0.85;
-      if (a <= 0) continue;
-      const double rim = smooth(0.0, 0.08, n - 0.6) * (1 - smooth(0.08, 0.2, n - 0.6));
-      Rgb cloud = mix({28, 30, 46}, {70, 74, 96}, rim);
-      c.at(x, y) = mix(c.at(x, y), cloud, a);
-    }
-}
-
-Rgb night_rock(int x, int y, unsigned seed) {
-  const double n = fbm(x * 0.04, y * 0.04, seed, 4);
-  const double cracks = std::fabs(value_noise(x * 0.05, y * 0.02, seed + 9) - 0.5) < 0.03 ? 0.6 : 1.0;
-  return scaled(mix({26, 28, 36}, {62, 62, 70}, n), cracks);
-}
-
-// A lighthouse standing on base_y: banded tower, gallery, lantern room and roof. Lit, its lamp
-// glows; `moon_side` (-1 left, 1 right) is the side the moonlight comes from.
-void lighthouse(Canvas& c, double cx, double base_y, double height, double base_w, double top_w, bool lit,
-                double moon_side, double night) {
-  const double top_y = base_y - height;
-  const Points tower = {{cx - base_w / 2, base_y}, {cx - top_w / 2, top_y}, {cx + top_w / 2, top_y},
-                        {cx + base_w / 2, base_y}};
-  shade_poly(c, tower, [&](int x, int y, Rgb) {
-    const double half = (base_w / 2) + (top_w / 2 - base_w / 2) * (base_y - y) / height;
-    const double u = std::clamp((x - cx) / half, -1.0, 1.0);
-    const bool red = static_cast<int>((base_y - y) / (height / 6)) % 2 == 1;
-    Rgb wall = red ? Rgb{150, 42, 38} : Rgb{206, 204, 196};
-    const double light = 0.35 + 0.5 * std::max(0.0, 0.3 + 0.7 * u * moon_side) + 0.15 * std::sqrt(1 - u * u);
-    wall = scaled(wall, light * night * (0.9 + 0.2 * fbm(x * 0.2, y * 0.05, 3, 2)));
-    return wall;
-  });
-  // The gallery: a dark rim and railing round the lantern room.
-  const double gw = top_w * 1.35, gy = top_y;
-  c.rect(static_cast<int>(cx - gw / 2), static_cast<int>(gy - 3), static_cast<int>(gw), 5, scaled({60, 60, 66}, night));
-  for (double x = cx - gw / 2; x <= cx + gw / 2; x += std::max(3.0, gw / 12))
-    c.rect(static_cast<int>(x), static_cast<int>(gy - 12), 1, 10, scaled({70, 70, 78}, night));
-  c.rect(static_cast<int>(cx - gw / 2), static_cast<int>(gy - 13), static_cast<int>(gw), 2, scaled({70, 70, 78}, night));
-  // The lantern room: glass between dark bars.
-  const double lw = top_w * 0.8, lh = top_w * 0.7, ly = gy - 3 - lh;
-  for (int y = static_cast<int>(ly); y < static_cast<int>(gy - 3); ++y)
-    for (int x = static_cast<int>(cx - lw / 2); x < static_cast<int>(cx + lw / 2); ++x) {
-      const bool bar = static_cast<int>((x - (cx - lw / 2)) / std::max(2.0, lw / 4)) % 1 == 0 &&
-                       std::fmod(x - (cx - lw / 2), std::max(2.0, lw / 4)) < 1.2;
-      Rgb glass = lit ? mix(Rgb{255, 250, 200}, Rgb{255, 200, 90}, std::fabs(x - cx) / lw * 2) : Rgb{34, 44, 58};
-      c.set(x, y, bar ? scaled({40, 40, 46}, night) : glass);
-    }
-  const Points roof = {{cx - lw / 2 - 3, ly}, {cx, ly - lh * 0.7}, {cx + lw / 2 + 3, ly}};
-  fill_poly(c, roof, scaled({110, 36, 32}, night * 0.8));
-  c.disc(cx, ly - lh * 0.7, std::max(1.5, top_w / 14), scaled({90, 90, 96}, night));
-  if (lit) {
-    glow(c, cx, ly + lh / 2, top_w * 5, {255, 220, 140}, 0.9);
-    glow(c, cx, ly + lh / 2, top_w * 1.6, {255, 255, 230}, 1.0);
-  }
-}
-
 // ---- the backgrounds ----
 
 Canvas title_background() {
@@ -558,11 +485,11 @@ void draw_hook(Canvas& c, double x0, double y0, double s) {
     const double a = 2 * kPi * i / 100;
     c.disc(x0 + std::cos(a) * 3.2 * s, y0 + 4 * s + std::sin(a) * 3.2 * s, 1.2 * s, iron);
   }
-  line(c, x0, y0 + 7 * s, x0, y0 + 26 * s, 2.6 * s, iron);
+  line(c, x0, y0 + 7 * s, x0, y0 + 26 * s, 3.4 * s, iron);
   line(c, x0 - 0.6 * s, y0 + 8 * s, x0 - 0.6 * s, y0 + 25 * s, 0.8 * s, light);
   for (int i = 0; i <= 60; ++i) {
     const double a = kPi * i / 60;
-    c.disc(x0 + 6 * s - std::cos(a) * 6 * s, y0 + 26 * s + std::sin(a) * 6 * s, 1.4 * s, iron);
+    c.disc(x0 + 6 * s - std::cos(a) * 6 * s, y0 + 26 * s + std::sin(a) * 6 * s, 1.8 * s, iron);
   }
   fill_poly(c, {{x0 + 10.5 * s, y0 + 26 * s}, {x0 + 13.5 * s, y0 + 26 * s}, {x0 + 12 * s, y0 + 19 * s}}, iron);
 }
@@ -729,16 +656,16 @@ Canvas fit_into(const Canvas& src, int side) {
 Canvas tower_key_picture() {
   Canvas c = big(40, 40);
   const double s = kSs;
-  const Rgb iron{120, 110, 90}, light{190, 176, 130};
+  const Rgb brass{196, 150, 64}, light{250, 220, 140}, dark{120, 86, 34};
   for (int i = 0; i < 160; ++i) {  // the bow
     const double a = 2 * kPi * i / 160;
-    c.disc(11 * s + std::cos(a) * 7 * s, 11 * s + std::sin(a) * 7 * s, 2.2 * s, iron);
+    c.disc(11 * s + std::cos(a) * 7 * s, 11 * s + std::sin(a) * 7 * s, 3 * s, i < 80 ? dark : brass);
   }
-  c.disc(11 * s, 11 * s, 2.5 * s, {150, 130, 90});
-  line(c, 15 * s, 15 * s, 34 * s, 34 * s, 4 * s, iron);
-  line(c, 15 * s, 14 * s, 33 * s, 32 * s, 1.2 * s, light);
-  line(c, 28 * s, 32 * s, 24 * s, 36 * s, 4 * s, iron);  // the bit
-  line(c, 33 * s, 27 * s, 29 * s, 31 * s, 3.5 * s, iron);
+  c.disc(11 * s, 11 * s, 3.6 * s, kKeyColour);
+  line(c, 15 * s, 15 * s, 34 * s, 34 * s, 5 * s, brass);
+  line(c, 16 * s, 14 * s, 34 * s, 32 * s, 1.4 * s, light);
+  line(c, 29 * s, 31 * s, 24 * s, 36 * s, 5 * s, dark);  // the bit
+  line(c, 34 * s, 26 * s, 30 * s, 30 * s, 4.5 * s, dark);
   return downsample(c, kSs);
 }
 

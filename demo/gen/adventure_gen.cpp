@@ -5,6 +5,8 @@
 #include <string>
 
 #include "adventure_art.h"
+#include "adventure_sound.h"
+#include "storm_film.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  const bool ok = vexa::demo_gen::write_adventure_art(out, argv[2]);
+  const bool ok = vexa::demo_gen::write_adventure_art(out, argv[2]) && vexa::demo_gen::write_adventure_sound(out) &&
+                  vexa::demo_gen::write_storm_film(out);
   return ok ? 0 : 1;
 }

@@ -238,4 +238,78 @@ bool draw_text(Canvas& c, const std::string& font, int pixels, const std::string
   return true;
 }
 
+double smooth(double a, double b, double v) {
+  const double t = std::clamp((v - a) / (b - a), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+// Darker towards the corners, as if lit from the middle.
+void vignette(Canvas& c, double strength) {
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const double dx = (x - c.w / 2.0) / (c.w / 2.0), dy = (y - c.h / 2.0) / (c.h / 2.0);
+      c.at(x, y) = scaled(c.at(x, y), 1 - strength * std::min(1.0, (dx * dx + dy * dy) * 0.5));
+    }
+}
+
+// Drifting night clouds over the sky band, their edges lit by the moon.
+void clouds(Canvas& c, int y0, int y1, unsigned seed, double cover) {
+  for (int y = std::max(0, y0); y < std::min(c.h, y1); ++y)
+    for (int x = 0; x < c.w; ++x) {
+      const double n = fbm(x * 0.005, y * 0.018, seed, 5);
+      const double a = smooth(0.62 - cover * 0.2, 0.78 - cover * 0.2, n) * 0.85;
+      if (a <= 0) continue;
+      const double rim = smooth(0.0, 0.08, n - 0.6) * (1 - smooth(0.08, 0.2, n - 0.6));
+      Rgb cloud = mix({28, 30, 46}, {70, 74, 96}, rim);
+      c.at(x, y) = mix(c.at(x, y), cloud, a);
+    }
+}
+
+Rgb night_rock(int x, int y, unsigned seed) {
+  const double n = fbm(x * 0.04, y * 0.04, seed, 4);
+  const double ridge = 1 - std::fabs(value_noise(x * 0.03, y * 0.05, seed + 9) - 0.5) * 2;  // 1 along a crack
+  const double crack = ridge > 0.96 && hash01(x / 3, y / 3, seed + 2) > 0.3 ? 0.55 : 1.0;
+  const double ledge = 0.85 + 0.25 * std::sin(y * 0.25 + 4 * n);  // layered strata catching the moon
+  return scaled(mix({26, 28, 36}, {66, 66, 76}, n), crack * ledge);
+}
+
+// A lighthouse standing on base_y: banded tower, gallery, lantern room and roof. Lit, its lamp
+// glows; `moon_side` (-1 left, 1 right) is the side the moonlight comes from.
+void lighthouse(Canvas& c, double cx, double base_y, double height, double base_w, double top_w, bool lit,
+                double moon_side, double night) {
+  const double top_y = base_y - height;
+  const Points tower = {{cx - base_w / 2, base_y}, {cx - top_w / 2, top_y}, {cx + top_w / 2, top_y},
+                        {cx + base_w / 2, base_y}};
+  shade_poly(c, tower, [&](int x, int y, Rgb) {
+    const double half = (base_w / 2) + (top_w / 2 - base_w / 2) * (base_y - y) / height;
+    const double u = std::clamp((x - cx) / half, -1.0, 1.0);
+    const bool red = static_cast<int>((base_y - y) / (height / 6)) % 2 == 1;
+    Rgb wall = red ? Rgb{150, 42, 38} : Rgb{206, 204, 196};
+    const double light = 0.35 + 0.5 * std::max(0.0, 0.3 + 0.7 * u * moon_side) + 0.15 * std::sqrt(1 - u * u);
+    wall = scaled(wall, light * night * (0.9 + 0.2 * fbm(x * 0.2, y * 0.05, 3, 2)));
+    return wall;
+  });
+  // The gallery: a dark rim and railing round the lantern room.
+  const double gw = top_w * 1.35, gy = top_y;
+  c.rect(static_cast<int>(cx - gw / 2), static_cast<int>(gy - 3), static_cast<int>(gw), 5, scaled({60, 60, 66}, night));
+  for (double x = cx - gw / 2; x <= cx + gw / 2; x += std::max(3.0, gw / 12))
+    c.rect(static_cast<int>(x), static_cast<int>(gy - 12), 1, 10, scaled({70, 70, 78}, night));
+  c.rect(static_cast<int>(cx - gw / 2), static_cast<int>(gy - 13), static_cast<int>(gw), 2, scaled({70, 70, 78}, night));
+  // The lantern room: glass between dark bars.
+  const double lw = top_w * 0.8, lh = top_w * 0.7, ly = gy - 3 - lh;
+  for (int y = static_cast<int>(ly); y < static_cast<int>(gy - 3); ++y)
+    for (int x = static_cast<int>(cx - lw / 2); x < static_cast<int>(cx + lw / 2); ++x) {
+      const bool bar = std::fmod(x - (cx - lw / 2), std::max(2.0, lw / 4)) < 1.2;
+      Rgb glass = lit ? mix(Rgb{255, 250, 200}, Rgb{255, 200, 90}, std::fabs(x - cx) / lw * 2) : Rgb{34, 44, 58};
+      c.set(x, y, bar ? scaled({40, 40, 46}, night) : glass);
+    }
+  const Points roof = {{cx - lw / 2 - 3, ly}, {cx, ly - lh * 0.7}, {cx + lw / 2 + 3, ly}};
+  fill_poly(c, roof, scaled({110, 36, 32}, night * 0.8));
+  c.disc(cx, ly - lh * 0.7, std::max(1.5, top_w / 14), scaled({90, 90, 96}, night));
+  if (lit) {
+    glow(c, cx, ly + lh / 2, top_w * 5, {255, 220, 140}, 0.9);
+    glow(c, cx, ly + lh / 2, top_w * 1.6, {255, 255, 230}, 1.0);
+  }
+}
+
 }  // namespace vexa::demo_gen

@@ -41,6 +41,18 @@ void planks(Canvas& c, int x0, int x1, int y0, int y1, int board, Rgb base, unsi
 // Courses of stone blocks in a rectangle.
 void stones(Canvas& c, int x0, int y0, int x1, int y1, int bw, int bh, Rgb base, unsigned seed);
 
+double smooth(double a, double b, double v);  // 0 below a, 1 above b, a smooth step between
+// Darker towards the corners, as if lit from the middle.
+void vignette(Canvas& c, double strength);
+// Drifting night clouds over the sky band from y0 to y1, their edges lit by the moon; `cover`
+// 0..1 is how much of the sky they hide.
+void clouds(Canvas& c, int y0, int y1, unsigned seed, double cover);
+Rgb night_rock(int x, int y, unsigned seed);  // the colour of moonlit rock at a pixel
+// A lighthouse standing on base_y: banded tower, gallery, lantern room and roof. Lit, its lamp
+// glows; `moon_side` (-1 left, 1 right) is the side the moonlight comes from, `night` dims it.
+void lighthouse(Canvas& c, double cx, double base_y, double height, double base_w, double top_w, bool lit,
+                double moon_side, double night);
+
 // A picture painted `factor` times larger on the key colour, brought down to its size: a pixel
 // stays the key when most of its samples are the key, else it is the mean of the others.
 Canvas downsample(const Canvas& big, int factor);
