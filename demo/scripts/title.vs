@@ -33,7 +33,7 @@ object title_show {
 object title_prompt {
   set_own_depth(20);
   show_text("title_prompt", "txt_click_to_begin", 1);
-  move_object("title_prompt", 320, 400);
+  move_object("title_prompt", 320, 420);
 }
 
 // The whole view: any click begins the game on the quay.
