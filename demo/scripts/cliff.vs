@@ -16,7 +16,8 @@ screen cliff {
   if (!var_exists(came_from)) came_from = FROM_QUAY;
   add_object("adv_show_hero");
   if (came_from == FROM_TOWER) place_character(HERO, "cliff_from_tower", SOUTH);
-  else place_character(HERO, "cliff_from_quay", EAST);
+  if (came_from == FROM_QUAY) place_character(HERO, "cliff_from_quay", EAST);
+  came_from = FROM_NONE;
 
   on init {
     add_object("tower_door");

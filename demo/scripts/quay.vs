@@ -17,8 +17,9 @@ screen quay {
   if (!var_exists(key_in_water)) key_in_water = 0;  // until Brann throws the key
   add_object("adv_show_hero");
   if (came_from == FROM_SHED) place_character(HERO, "quay_from_shed", EAST);
-  else if (came_from == FROM_CLIFF) place_character(HERO, "quay_from_cliff", WEST);
-  else place_character(HERO, "quay_from_title", SOUTH);
+  if (came_from == FROM_CLIFF) place_character(HERO, "quay_from_cliff", WEST);
+  if (came_from == FROM_TITLE) place_character(HERO, "quay_from_title", SOUTH);
+  came_from = FROM_NONE;
 
   on init {
     add_object("brann");

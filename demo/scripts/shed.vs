@@ -11,7 +11,9 @@ screen shed {
   adv_area = AREA_SHED;
   add_object("adv_music");
   add_object("adv_show_hero");
-  place_character(HERO, "shed_from_quay", WEST);
+  if (!var_exists(came_from)) came_from = FROM_QUAY;
+  if (came_from == FROM_QUAY) place_character(HERO, "shed_from_quay", WEST);
+  came_from = FROM_NONE;
 
   on init {
     add_object("oil_flask");

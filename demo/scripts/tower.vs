@@ -11,7 +11,9 @@ screen tower {
   adv_area = AREA_TOWER;
   add_object("adv_music");
   add_object("adv_show_hero");
-  place_character(HERO, "tower_from_cliff", WEST);
+  if (!var_exists(came_from)) came_from = FROM_CLIFF;
+  if (came_from == FROM_CLIFF) place_character(HERO, "tower_from_cliff", WEST);
+  came_from = FROM_NONE;
 
   on init {
     add_object("great_lamp");

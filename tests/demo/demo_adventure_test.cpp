@@ -29,13 +29,13 @@ struct Play {
 };
 
 const Play kPlays[] = {
-    {"threat", "walkthrough.replay", 4800,
+    {"threat", "walkthrough.replay", 5200,
      {"ua: title_click.info", "ua: rope.use", "ua: brann.use", "ua: quay_to_shed.use", "ua: rope.with hook",
       "adding object grapnel", "ua: lantern.with oil_flask", "adding object lit_lantern", "ua: harbour.with grapnel",
       "adding object tower_key", "ua: quay_to_cliff.use", "ua: tower_door.use", "ua: tower_door.with tower_key",
       "Game saved into save.1.", "ua: tower_door.use", "adding object great_lamp", "ua: great_lamp.with lit_lantern",
       "adding object ending_click"}},
-    {"coin", "adventure_coin.replay", 3600,
+    {"coin", "adventure_coin.replay", 3900,
      {"ua: title_click.info", "ua: copper_coin.use", "ua: lantern.with oil_flask", "ua: brann.use",
       "adding object tower_key", "ua: quay_to_cliff.use", "ua: tower_door.with tower_key", "ua: tower_door.use",
       "ua: great_lamp.with lit_lantern", "adding object ending_click"}},
