@@ -65,7 +65,10 @@ object tower_door {
     move_object("", 420, 190);
     tell(-1, "txt_door_opens");
   }
-  on with default { tell(-1, "txt_door_locked"); }
+  on with default {
+    if (door_open) tell(-1, "txt_no_need");
+    else tell(-1, "txt_door_locked");
+  }
 }
 
 // The stair down to the quay.
