@@ -13,6 +13,24 @@ namespace vexa::demo_gen {
 
 namespace {
 
+// Broken white water along the left edge of a headland, where it meets the sea below sea_top.
+void foam(Canvas& c, const Points& headland, int sea_top, unsigned seed) {
+  for (int y = sea_top; y < c.h; ++y) {
+    double edge = c.w;
+    for (std::size_t i = 0; i < headland.size(); ++i) {
+      auto [ax, ay] = headland[i];
+      auto [bx, by] = headland[(i + 1) % headland.size()];
+      if ((ay <= y) != (by <= y)) edge = std::min(edge, ax + (y - ay) * (bx - ax) / (by - ay));
+    }
+    if (edge >= c.w) continue;
+    for (int x = static_cast<int>(edge) - 14; x < static_cast<int>(edge) + 2; ++x) {
+      const double d = (edge - x) / 14.0;
+      const double n = value_noise(x * 0.3, y * 0.5, seed);
+      if (x >= 0 && x < c.w && n > 0.35 + 0.5 * d) c.at(x, y) = mix(c.at(x, y), {150, 160, 180}, 0.8 * (1 - d));
+    }
+  }
+}
+
 // ---- the backgrounds ----
 
 Canvas title_background() {
@@ -25,12 +43,7 @@ Canvas title_background() {
   // The headland and its dark lighthouse, waiting.
   Points cliff = {{330, 480}, {380, 400}, {430, 360}, {470, 322}, {520, 306}, {640, 296}, {640, 480}};
   shade_poly(c, cliff, [](int x, int y, Rgb) { return night_rock(x, y, 31); });
-  for (int x = 430; x < 640; ++x)  // foam where the sea breaks on the rocks
-    for (int y = 0; y < 5; ++y) {
-      const int yy = 402 + static_cast<int>(60 * (640 - x) / 210.0) + y + static_cast<int>(4 * std::sin(x * 0.2));
-      if (hash01(x, y, 4) > 0.5 && yy < 480 && yy >= 0 && x - (640 - (yy - 300) * 2) < 8)
-        c.set(x - 100, yy, {120, 130, 150});
-    }
+  foam(c, cliff, 300, 11);
   lighthouse(c, 560, 302, 150, 40, 28, false, -1, 0.55);
   vignette(c, 0.35);
   return c;
@@ -351,7 +364,11 @@ Canvas ending_background() {
   for (int m : {266, 300, 330}) line(c, m, 300, m, 200 + (m == 300 ? -10 : 10), 2, {50, 40, 32});
   for (int m : {266, 300, 330}) {
     const int top = 212 + (m == 300 ? -10 : 10);
-    fill_poly(c, {{m - 16.0, top + 4.0}, {m + 16.0, top + 4.0}, {m + 13.0, 290}, {m - 13.0, 290}}, {150, 146, 130});
+    shade_poly(c, {{m - 16.0, top + 4.0}, {m + 16.0, top + 4.0}, {m + 13.0, 290}, {m - 13.0, 290}}, [&](int x, int y, Rgb) {
+      const double u = (x - m) / 16.0, belly = 1 - u * u;
+      return scaled(mix(Rgb{120, 116, 104}, Rgb{196, 190, 168}, 0.3 + 0.7 * (u + 1) / 2), 0.75 + 0.25 * belly -
+                    0.1 * ((y - top) % 18 == 0));
+    });
   }
   for (int p = 0; p < 6; ++p) {
     c.rect(250 + p * 16, 308, 4, 4, {255, 210, 110});
@@ -363,6 +380,7 @@ Canvas ending_background() {
   // The headland on the right and the lighthouse, lit.
   Points cliff = {{400, 480}, {440, 380}, {480, 330}, {520, 300}, {640, 288}, {640, 480}};
   shade_poly(c, cliff, [](int x, int y, Rgb) { return night_rock(x, y, 123); });
+  foam(c, cliff, 262, 13);
   // The beam sweeping left over the sea.
   const double lx = 560, ly = 126;
   for (int y = 0; y < 480; ++y)
@@ -380,7 +398,7 @@ Canvas ending_background() {
       const double along = (560 - x) / 560.0;
       const double centre = 230 + along * 140;
       const double d = std::fabs(y - centre) / (10 + 40 * along);
-      if (d < 1 && hash01(x / 2, y, 125) > 0.7) c.at(x, y) = lighter(c.at(x, y), {160, 140, 90}, 0.5 * (1 - d));
+      if (d < 1 && hash01(x / 7, y, 125) > 0.78) c.at(x, y) = lighter(c.at(x, y), {160, 140, 90}, 0.45 * (1 - d));
     }
   vignette(c, 0.25);
   return c;
