@@ -319,9 +319,19 @@ Canvas tower_background() {
     line(c, 40 + t * 190, 400 - t * 270, 40 + t * 190, 440 - t * 280, 2, {90, 74, 50});
   }
   // The floor: stone flags 360-470.
-  stones(c, 0, 360, 640, 470, 64, 22, {88, 84, 84}, 103);
+  // The floor: flagstones in perspective, their joints running to the middle of the far wall.
   for (int y = 360; y < 470; ++y)
-    for (int x = 0; x < 640; ++x) c.at(x, y) = scaled(c.at(x, y), 0.55 + 0.4 * (y - 360) / 110.0);
+    for (int x = 0; x < 640; ++x) {
+      const double depth = y - 330.0;
+      const double u = (x - 320) / depth * 2.2, v = 90.0 / depth * 3;
+      const double fu = u - std::floor(u);
+      const bool row_joint = std::floor(90.0 / (depth - 1) * 3) != std::floor(v);
+      const int tu = static_cast<int>(std::floor(u)), tv = static_cast<int>(std::floor(v));
+      Rgb stone = scaled({104, 98, 94}, 0.8 + 0.3 * hash01(tu, tv, 103));
+      stone = scaled(stone, 0.85 + 0.25 * fbm(x * 0.08, y * 0.2, 104, 3));
+      if (fu < 0.04 || row_joint) stone = {34, 32, 36};
+      c.at(x, y) = scaled(stone, 0.5 + 0.45 * (y - 360) / 110.0);
+    }
   c.rect(0, 356, 640, 5, {36, 34, 40});
   c.rect(0, 470, 640, 10, {20, 20, 24});
   // The door at the bottom right, 560-640 x 300-470, open on the night.
