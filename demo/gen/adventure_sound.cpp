@@ -18,6 +18,22 @@ constexpr int kSr = kAdventureRate;
 
 double midi_hz(double m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
 
+// Sum of amp[k - 1] x sin(k x theta) for k = 1..n, by the recurrence of multiple angles.
+double harmonics(double theta, int n, const double* amp) {
+  const double c2 = 2 * std::cos(theta);
+  double prev = 0, cur = std::sin(theta), sum = 0;
+  for (int k = 1; k <= n; ++k) {
+    sum += amp[k - 1] * cur;
+    const double next = c2 * cur - prev;
+    prev = cur;
+    cur = next;
+  }
+  return sum;
+}
+
+constexpr double kPadAmp[6] = {1.0, 0.3299, 0.1724, 0.1088, 0.0761, 0.0568};  // 1 / k^1.6
+constexpr double kOddHarmonics[9] = {1, 0, 1.0 / 3, 0, 1.0 / 5, 0, 1.0 / 7, 0, 1.0 / 9};
+
 enum class Voice { organ, pad, pluck, bell, bass, flute, pulse };
 
 struct Note {
@@ -41,15 +57,16 @@ double voice_sample(Voice v, double f, double t, double held) {
     }
     case Voice::pad: {
       const double env = std::min(1.0, t / 0.6) * fade(2.5);
-      double s = 0;
-      for (int k = 1; k <= 6; ++k)
-        s += (std::sin(2 * kPi * f * k * t) + std::sin(2 * kPi * f * 1.004 * k * t + k)) / std::pow(k, 1.6);
-      return env * s * 0.4;
+      const double a = 2 * kPi * f * t;
+      return env * (harmonics(a, 6, kPadAmp) + harmonics(a * 1.004 + 1, 6, kPadAmp)) * 0.4;
     }
     case Voice::pluck: {
-      double s = 0;
-      for (int k = 1; k <= 7; ++k) s += std::sin(2 * kPi * f * k * t) * std::exp(-t * (1.6 + k * 1.3)) / k;
-      return s * std::min(1.0, t / 0.003) * fade(8);
+      // Higher harmonics die faster: harmonic k decays as exp(-t (1.6 + 1.3 k)) / k.
+      double amp[7];
+      const double base = std::exp(-t * 1.6), step = std::exp(-t * 1.3);
+      double d = step;
+      for (int k = 1; k <= 7; ++k, d *= step) amp[k - 1] = base * d / k;
+      return harmonics(2 * kPi * f * t, 7, amp) * std::min(1.0, t / 0.003) * fade(8);
     }
     case Voice::bell: {
       const double index = 2.2 * std::exp(-t * 2.5);
@@ -67,9 +84,7 @@ double voice_sample(Voice v, double f, double t, double held) {
     }
     case Voice::pulse: {
       const double env = std::min(1.0, t / 0.005) * std::exp(-t * 5) * fade(12);
-      double s = 0;
-      for (int k = 1; k <= 9; k += 2) s += std::sin(2 * kPi * f * k * t) / k;
-      return env * s;
+      return env * harmonics(2 * kPi * f * t, 9, kOddHarmonics);
     }
   }
   return 0;
