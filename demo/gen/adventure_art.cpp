@@ -240,14 +240,20 @@ Canvas cliff_background() {
       const double d = std::fabs(y - py) / (22 - x / 64.0);
       if (d < 1 && x > 40 && x < 470) c.at(x, y) = mix(c.at(x, y), {86, 76, 60}, 0.5 * (1 - d * d));
     }
-  // The stair down to the quay on the left: steps sinking towards the bottom corner.
-  stones(c, 0, 300, 50, 470, 25, 12, {80, 80, 88}, 93);
-  for (int s = 0; s < 12; ++s) {
-    const int y = 300 + s * 14, w = 50 - s * 2;
-    c.rect(0, y, w, 3, {130, 130, 138});
-    c.rect(0, y + 3, w, 2, {36, 36, 42});
-  }
-  c.rect(50, 296, 6, 176, {60, 60, 68});  // its low side wall
+  // The stair down to the quay on the left: worn treads and dark risers falling away, a low
+  // wall on their right and an iron rail.
+  for (int y = 300; y < 470; ++y)
+    for (int x = 0; x < 50; ++x) {
+      const int k = (y - 300) / 14, in = (y - 300) % 14;
+      const double worn = 0.85 + 0.25 * fbm(x * 0.15, y * 0.3, 93, 3) - 0.1 * std::fabs(x - 25) / 25;
+      Rgb p = in < 9 ? scaled({118, 118, 126}, worn * (1 - 0.03 * k)) : scaled({54, 54, 62}, worn);
+      if (in == 0) p = scaled(p, 1.25);  // the lit nose of each tread
+      if (in < 9 && hash01(x / 3, y / 2, 94) > 0.9) p = mix(p, {50, 70, 40}, 0.6);  // moss
+      c.at(x, y) = p;
+    }
+  stones(c, 50, 292, 60, 472, 10, 12, {78, 78, 86}, 95);
+  line(c, 44, 288, 4, 420, 2, {60, 58, 64});
+  for (int post = 0; post < 4; ++post) line(c, 44 - post * 13, 288 + post * 43, 44 - post * 13, 318 + post * 43, 2, {60, 58, 64});
   // The lighthouse: a stone plinth and the banded tower rising out of the picture.
   stones(c, 368, 318, 562, 350, 32, 16, {96, 96, 104}, 95);
   const Points tower = {{386, 322}, {406, -2}, {514, -2}, {534, 322}};
