@@ -123,18 +123,29 @@ std::vector<double> render(const Piece& p) {
   return mixbuf;
 }
 
-// Filtered noise swelling `washes` times over the buffer, zero where it wraps: the sound of
-// waves on the shore, loopable.
+// Waves on the shore: filtered noise over a low steady wash, swelling `washes` times across the
+// buffer. The noise runs on past the end and is cross-faded into the start, so the buffer loops
+// without a seam.
 void add_waves(std::vector<double>& buf, int washes, double amount, unsigned seed) {
+  const std::size_t n = buf.size(), fade = std::min<std::size_t>(n / 4, kSr / 2);
+  std::vector<double> wash(n + fade);
   double low = 0, lower = 0;
-  for (std::size_t i = 0; i < buf.size(); ++i) {
-    const double phase = static_cast<double>(i) / buf.size();
+  for (std::size_t i = 0; i < wash.size(); ++i) {
+    const double phase = static_cast<double>(i % n) / n;
     const double noise = hash01(static_cast<int>(i), 0, seed) * 2 - 1;
     low += (noise - low) * 0.18;
     lower += (low - lower) * 0.25;
-    const double swell = std::pow(std::sin(kPi * phase * washes), 2) *
-                         (0.7 + 0.3 * std::sin(2 * kPi * phase * washes * 0.5 + 1));
-    buf[i] += amount * lower * 3 * swell;
+    const double swell = 0.25 + std::pow(std::sin(kPi * phase * washes), 2) *
+                                    (0.75 + 0.25 * std::sin(2 * kPi * phase * washes + 1));
+    wash[i] = amount * lower * 3 * swell;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    double v = wash[i];
+    if (i < fade) {
+      const double t = static_cast<double>(i) / fade;  // equal power: the two noises are unrelated
+      v = wash[i] * std::sqrt(t) + wash[n + i] * std::sqrt(1 - t);
+    }
+    buf[i] += v;
   }
 }
 
@@ -409,7 +420,7 @@ bool write_adventure_sound(const std::string& out) {
             write_mono_ogg(at("music_end.ogg"), render(end_music()), 0.7);
   std::vector<double> waves = seconds(8);
   add_waves(waves, 2, 1.0, 191);
-  ok = ok && write_mono_ogg(at("waves.ogg"), waves, 0.6) &&
+  ok = ok && write_mono_ogg(at("waves.ogg"), waves, 0.9) &&
        write_wav(at("pickup.wav"), to_pcm(pickup_sound(), 0.6), 1, kSr) &&
        write_wav(at("door_creak.wav"), to_pcm(creak_sound(), 0.7), 1, kSr) &&
        write_wav(at("splash.wav"), to_pcm(splash_sound(), 0.8), 1, kSr) &&
