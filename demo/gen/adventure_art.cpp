@@ -13,6 +13,24 @@ namespace vexa::demo_gen {
 
 namespace {
 
+// Broken white water along the left edge of a headland, where it meets the sea below sea_top.
+void foam(Canvas& c, const Points& headland, int sea_top, unsigned seed) {
+  for (int y = sea_top; y < c.h; ++y) {
+    double edge = c.w;
+    for (std::size_t i = 0; i < headland.size(); ++i) {
+      auto [ax, ay] = headland[i];
+      auto [bx, by] = headland[(i + 1) % headland.size()];
+      if ((ay <= y) != (by <= y)) edge = std::min(edge, ax + (y - ay) * (bx - ax) / (by - ay));
+    }
+    if (edge >= c.w) continue;
+    for (int x = static_cast<int>(edge) - 14; x < static_cast<int>(edge) + 2; ++x) {
+      const double d = (edge - x) / 14.0;
+      const double n = value_noise(x * 0.3, y * 0.5, seed);
+      if (x >= 0 && x < c.w && n > 0.35 + 0.5 * d) c.at(x, y) = mix(c.at(x, y), {150, 160, 180}, 0.8 * (1 - d));
+    }
+  }
+}
+
 // ---- the backgrounds ----
 
 Canvas title_background() {
@@ -25,12 +43,7 @@ Canvas title_background() {
   // The headland and its dark lighthouse, waiting.
   Points cliff = {{330, 480}, {380, 400}, {430, 360}, {470, 322}, {520, 306}, {640, 296}, {640, 480}};
   shade_poly(c, cliff, [](int x, int y, Rgb) { return night_rock(x, y, 31); });
-  for (int x = 430; x < 640; ++x)  // foam where the sea breaks on the rocks
-    for (int y = 0; y < 5; ++y) {
-      const int yy = 402 + static_cast<int>(60 * (640 - x) / 210.0) + y + static_cast<int>(4 * std::sin(x * 0.2));
-      if (hash01(x, y, 4) > 0.5 && yy < 480 && yy >= 0 && x - (640 - (yy - 300) * 2) < 8)
-        c.set(x - 100, yy, {120, 130, 150});
-    }
+  foam(c, cliff, 300, 11);
   lighthouse(c, 560, 302, 150, 40, 28, false, -1, 0.55);
   vignette(c, 0.35);
   return c;
@@ -227,14 +240,20 @@ Canvas cliff_background() {
       const double d = std::fabs(y - py) / (22 - x / 64.0);
       if (d < 1 && x > 40 && x < 470) c.at(x, y) = mix(c.at(x, y), {86, 76, 60}, 0.5 * (1 - d * d));
     }
-  // The stair down to the quay on the left: steps sinking towards the bottom corner.
-  stones(c, 0, 300, 50, 470, 25, 12, {80, 80, 88}, 93);
-  for (int s = 0; s < 12; ++s) {
-    const int y = 300 + s * 14, w = 50 - s * 2;
-    c.rect(0, y, w, 3, {130, 130, 138});
-    c.rect(0, y + 3, w, 2, {36, 36, 42});
-  }
-  c.rect(50, 296, 6, 176, {60, 60, 68});  // its low side wall
+  // The stair down to the quay on the left: worn treads and dark risers falling away, a low
+  // wall on their right and an iron rail.
+  for (int y = 300; y < 470; ++y)
+    for (int x = 0; x < 50; ++x) {
+      const int k = (y - 300) / 14, in = (y - 300) % 14;
+      const double worn = 0.85 + 0.25 * fbm(x * 0.15, y * 0.3, 93, 3) - 0.1 * std::fabs(x - 25) / 25;
+      Rgb p = in < 9 ? scaled({118, 118, 126}, worn * (1 - 0.03 * k)) : scaled({54, 54, 62}, worn);
+      if (in == 0) p = scaled(p, 1.25);  // the lit nose of each tread
+      if (in < 9 && hash01(x / 3, y / 2, 94) > 0.9) p = mix(p, {50, 70, 40}, 0.6);  // moss
+      c.at(x, y) = p;
+    }
+  stones(c, 50, 292, 60, 472, 10, 12, {78, 78, 86}, 95);
+  line(c, 44, 288, 4, 420, 2, {60, 58, 64});
+  for (int post = 0; post < 4; ++post) line(c, 44 - post * 13, 288 + post * 43, 44 - post * 13, 318 + post * 43, 2, {60, 58, 64});
   // The lighthouse: a stone plinth and the banded tower rising out of the picture.
   stones(c, 368, 318, 562, 350, 32, 16, {96, 96, 104}, 95);
   const Points tower = {{386, 322}, {406, -2}, {514, -2}, {534, 322}};
@@ -306,9 +325,19 @@ Canvas tower_background() {
     line(c, 40 + t * 190, 400 - t * 270, 40 + t * 190, 440 - t * 280, 2, {90, 74, 50});
   }
   // The floor: stone flags 360-470.
-  stones(c, 0, 360, 640, 470, 64, 22, {88, 84, 84}, 103);
+  // The floor: flagstones in perspective, their joints running to the middle of the far wall.
   for (int y = 360; y < 470; ++y)
-    for (int x = 0; x < 640; ++x) c.at(x, y) = scaled(c.at(x, y), 0.55 + 0.4 * (y - 360) / 110.0);
+    for (int x = 0; x < 640; ++x) {
+      const double depth = y - 330.0;
+      const double u = (x - 320) / depth * 2.2, v = 90.0 / depth * 3;
+      const double fu = u - std::floor(u);
+      const bool row_joint = std::floor(90.0 / (depth - 1) * 3) != std::floor(v);
+      const int tu = static_cast<int>(std::floor(u)), tv = static_cast<int>(std::floor(v));
+      Rgb stone = scaled({104, 98, 94}, 0.8 + 0.3 * hash01(tu, tv, 103));
+      stone = scaled(stone, 0.85 + 0.25 * fbm(x * 0.08, y * 0.2, 104, 3));
+      if (fu < 0.04 || row_joint) stone = {34, 32, 36};
+      c.at(x, y) = scaled(stone, 0.5 + 0.45 * (y - 360) / 110.0);
+    }
   c.rect(0, 356, 640, 5, {36, 34, 40});
   c.rect(0, 470, 640, 10, {20, 20, 24});
   // The door at the bottom right, 560-640 x 300-470, open on the night.
@@ -351,7 +380,11 @@ Canvas ending_background() {
   for (int m : {266, 300, 330}) line(c, m, 300, m, 200 + (m == 300 ? -10 : 10), 2, {50, 40, 32});
   for (int m : {266, 300, 330}) {
     const int top = 212 + (m == 300 ? -10 : 10);
-    fill_poly(c, {{m - 16.0, top + 4.0}, {m + 16.0, top + 4.0}, {m + 13.0, 290}, {m - 13.0, 290}}, {150, 146, 130});
+    shade_poly(c, {{m - 16.0, top + 4.0}, {m + 16.0, top + 4.0}, {m + 13.0, 290}, {m - 13.0, 290}}, [&](int x, int y, Rgb) {
+      const double u = (x - m) / 16.0, belly = 1 - u * u;
+      return scaled(mix(Rgb{120, 116, 104}, Rgb{196, 190, 168}, 0.3 + 0.7 * (u + 1) / 2), 0.75 + 0.25 * belly -
+                    0.1 * ((y - top) % 18 == 0));
+    });
   }
   for (int p = 0; p < 6; ++p) {
     c.rect(250 + p * 16, 308, 4, 4, {255, 210, 110});
@@ -363,6 +396,7 @@ Canvas ending_background() {
   // The headland on the right and the lighthouse, lit.
   Points cliff = {{400, 480}, {440, 380}, {480, 330}, {520, 300}, {640, 288}, {640, 480}};
   shade_poly(c, cliff, [](int x, int y, Rgb) { return night_rock(x, y, 123); });
+  foam(c, cliff, 262, 13);
   // The beam sweeping left over the sea.
   const double lx = 560, ly = 126;
   for (int y = 0; y < 480; ++y)
@@ -380,7 +414,7 @@ Canvas ending_background() {
       const double along = (560 - x) / 560.0;
       const double centre = 230 + along * 140;
       const double d = std::fabs(y - centre) / (10 + 40 * along);
-      if (d < 1 && hash01(x / 2, y, 125) > 0.7) c.at(x, y) = lighter(c.at(x, y), {160, 140, 90}, 0.5 * (1 - d));
+      if (d < 1 && hash01(x / 7, y, 125) > 0.78) c.at(x, y) = lighter(c.at(x, y), {160, 140, 90}, 0.45 * (1 - d));
     }
   vignette(c, 0.25);
   return c;

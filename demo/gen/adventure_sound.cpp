@@ -18,6 +18,22 @@ constexpr int kSr = kAdventureRate;
 
 double midi_hz(double m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
 
+// Sum of amp[k - 1] x sin(k x theta) for k = 1..n, by the recurrence of multiple angles.
+double harmonics(double theta, int n, const double* amp) {
+  const double c2 = 2 * std::cos(theta);
+  double prev = 0, cur = std::sin(theta), sum = 0;
+  for (int k = 1; k <= n; ++k) {
+    sum += amp[k - 1] * cur;
+    const double next = c2 * cur - prev;
+    prev = cur;
+    cur = next;
+  }
+  return sum;
+}
+
+constexpr double kPadAmp[6] = {1.0, 0.3299, 0.1724, 0.1088, 0.0761, 0.0568};  // 1 / k^1.6
+constexpr double kOddHarmonics[9] = {1, 0, 1.0 / 3, 0, 1.0 / 5, 0, 1.0 / 7, 0, 1.0 / 9};
+
 enum class Voice { organ, pad, pluck, bell, bass, flute, pulse };
 
 struct Note {
@@ -41,15 +57,16 @@ double voice_sample(Voice v, double f, double t, double held) {
     }
     case Voice::pad: {
       const double env = std::min(1.0, t / 0.6) * fade(2.5);
-      double s = 0;
-      for (int k = 1; k <= 6; ++k)
-        s += (std::sin(2 * kPi * f * k * t) + std::sin(2 * kPi * f * 1.004 * k * t + k)) / std::pow(k, 1.6);
-      return env * s * 0.4;
+      const double a = 2 * kPi * f * t;
+      return env * (harmonics(a, 6, kPadAmp) + harmonics(a * 1.004 + 1, 6, kPadAmp)) * 0.4;
     }
     case Voice::pluck: {
-      double s = 0;
-      for (int k = 1; k <= 7; ++k) s += std::sin(2 * kPi * f * k * t) * std::exp(-t * (1.6 + k * 1.3)) / k;
-      return s * std::min(1.0, t / 0.003) * fade(8);
+      // Higher harmonics die faster: harmonic k decays as exp(-t (1.6 + 1.3 k)) / k.
+      double amp[7];
+      const double base = std::exp(-t * 1.6), step = std::exp(-t * 1.3);
+      double d = step;
+      for (int k = 1; k <= 7; ++k, d *= step) amp[k - 1] = base * d / k;
+      return harmonics(2 * kPi * f * t, 7, amp) * std::min(1.0, t / 0.003) * fade(8);
     }
     case Voice::bell: {
       const double index = 2.2 * std::exp(-t * 2.5);
@@ -67,9 +84,7 @@ double voice_sample(Voice v, double f, double t, double held) {
     }
     case Voice::pulse: {
       const double env = std::min(1.0, t / 0.005) * std::exp(-t * 5) * fade(12);
-      double s = 0;
-      for (int k = 1; k <= 9; k += 2) s += std::sin(2 * kPi * f * k * t) / k;
-      return env * s;
+      return env * harmonics(2 * kPi * f * t, 9, kOddHarmonics);
     }
   }
   return 0;
@@ -108,18 +123,29 @@ std::vector<double> render(const Piece& p) {
   return mixbuf;
 }
 
-// Filtered noise swelling `washes` times over the buffer, zero where it wraps: the sound of
-// waves on the shore, loopable.
+// Waves on the shore: filtered noise over a low steady wash, swelling `washes` times across the
+// buffer. The noise runs on past the end and is cross-faded into the start, so the buffer loops
+// without a seam.
 void add_waves(std::vector<double>& buf, int washes, double amount, unsigned seed) {
+  const std::size_t n = buf.size(), fade = std::min<std::size_t>(n / 4, kSr / 2);
+  std::vector<double> wash(n + fade);
   double low = 0, lower = 0;
-  for (std::size_t i = 0; i < buf.size(); ++i) {
-    const double phase = static_cast<double>(i) / buf.size();
+  for (std::size_t i = 0; i < wash.size(); ++i) {
+    const double phase = static_cast<double>(i % n) / n;
     const double noise = hash01(static_cast<int>(i), 0, seed) * 2 - 1;
     low += (noise - low) * 0.18;
     lower += (low - lower) * 0.25;
-    const double swell = std::pow(std::sin(kPi * phase * washes), 2) *
-                         (0.7 + 0.3 * std::sin(2 * kPi * phase * washes * 0.5 + 1));
-    buf[i] += amount * lower * 3 * swell;
+    const double swell = 0.25 + std::pow(std::sin(kPi * phase * washes), 2) *
+                                    (0.75 + 0.25 * std::sin(2 * kPi * phase * washes + 1));
+    wash[i] = amount * lower * 3 * swell;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    double v = wash[i];
+    if (i < fade) {
+      const double t = static_cast<double>(i) / fade;  // equal power: the two noises are unrelated
+      v = wash[i] * std::sqrt(t) + wash[n + i] * std::sqrt(1 - t);
+    }
+    buf[i] += v;
   }
 }
 
@@ -394,7 +420,7 @@ bool write_adventure_sound(const std::string& out) {
             write_mono_ogg(at("music_end.ogg"), render(end_music()), 0.7);
   std::vector<double> waves = seconds(8);
   add_waves(waves, 2, 1.0, 191);
-  ok = ok && write_mono_ogg(at("waves.ogg"), waves, 0.6) &&
+  ok = ok && write_mono_ogg(at("waves.ogg"), waves, 0.9) &&
        write_wav(at("pickup.wav"), to_pcm(pickup_sound(), 0.6), 1, kSr) &&
        write_wav(at("door_creak.wav"), to_pcm(creak_sound(), 0.7), 1, kSr) &&
        write_wav(at("splash.wav"), to_pcm(splash_sound(), 0.8), 1, kSr) &&

@@ -206,7 +206,7 @@ TEST_F(AdventureFiles, SoundsDecodeToTheirLengthsAndTheLoopsHaveNoSilentSeam) {
   } cases[] = {
       {"music_title.ogg", 8, 20, true},     {"music_quay.ogg", 8, 20, true},
       {"music_shed.ogg", 8, 20, true},      {"music_tower.ogg", 8, 20, true},
-      {"music_end.ogg", 8, 20, true},       {"waves.ogg", 4, 20, false},
+      {"music_end.ogg", 8, 20, true},       {"waves.ogg", 4, 20, true},
       {"speech_brann_01.ogg", 1, 3, false}, {"speech_brann_02.ogg", 1, 3, false},
       {"speech_brann_03.ogg", 1, 3, false}, {"speech_brann_04.ogg", 1, 3, false},
       {"speech_brann_05.ogg", 1, 3, false}, {"speech_brann_06.ogg", 1, 3, false},
