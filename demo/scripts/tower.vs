@@ -51,6 +51,11 @@ object great_lamp {
     start_sample("snd_lamp_on");
     set_picture("spr_great_lamp_lit");
     move_object("", 260, 40);
+    reset_params();
+    set_pos(320, 100);
+    set_depth(50);
+    set_light(0xffd890, 220);  // the lamp's glow falls on the apprentice below
+    reset_params();
     lamp_lit = 1;
     tell(-1, "txt_lamp_lit");
     sleep(40);
