@@ -29,7 +29,7 @@ struct Play {
 };
 
 const Play kPlays[] = {
-    {"threat", "walkthrough.replay", 5200,
+    {"threat", "walkthrough.replay", 5500,
      {"ua: title_click.info", "ua: rope.use", "ua: brann.use", "ua: quay_to_shed.use", "ua: rope.with hook",
       "adding object grapnel", "ua: lantern.with oil_flask", "adding object lit_lantern", "ua: harbour.with grapnel",
       "adding object tower_key", "ua: quay_to_cliff.use", "ua: tower_door.use", "ua: tower_door.with tower_key",
