@@ -16,6 +16,7 @@ object brann {
   // what he did so far: took the coin for the key, or threw the key away
   if (!var_exists(brann_paid)) brann_paid = 0;
   if (!var_exists(brann_angry)) brann_angry = 0;
+  if (!var_exists(brann_asked)) brann_asked = 0;  // he asked for something for his trouble
 
   on info {
     if (brann_angry) tell(-1, "txt_look_brann_angry");
@@ -57,6 +58,7 @@ object brann {
       if (brann_next == S_GRUMBLE) return;
       if (brann_next == S_PAID) return;
       if (brann_next == S_KEY) {
+        brann_asked = 1;
         brann_choice = select(-1, "txt_brann_offer");
         brann_next = -1;  // "Never mind.": back to the first menu
         if (brann_choice == 0) {
@@ -76,7 +78,30 @@ object brann {
     }
   }
 
-  on with copper_coin { tell(-1, "txt_coin_ask_first"); }
+  // The coin held on him pays him too, once he has asked for something.
+  on with copper_coin {
+    if (brann_angry) {
+      tell(-1, "txt_brann_refuses");
+      return;
+    }
+    if (!brann_asked) {
+      tell(-1, "txt_coin_ask_first");
+      return;
+    }
+    held_used = 1;
+    default_cursor();  // the coin leaves the hand
+    remove_object("copper_coin");
+    walk(HERO, "brann_spot", EAST);
+    brann_section = S_COIN;
+    set_animation("anim_brann_talk");
+    move_object("", 446, 288);
+    if (in_screen(-1, "brann_talk")) remove_object("brann_talk");
+    run_dialog("brann_talk", "d_brann", "dd_brann");
+    set_animation("anim_brann_idle");
+    move_object("", 446, 288);
+    take("tower_key");
+    brann_paid = 1;
+  }
   on with default { tell(-1, "txt_brann_no_use"); }
 }
 

@@ -1,7 +1,8 @@
-// The adventure played through headless by its recorded plays, one per way to the key: the
-// threat (Brann throws the key into the harbour, the grapnel fishes it out; the walkthrough,
-// which also saves half-way) and the copper coin (it buys the key). Each reaches the ending
-// with the decisions of its way in order, and the log shows no fault.
+// The adventure played headless by its recorded plays, one per way to the key: the threat
+// (Brann throws the key into the harbour, the grapnel fishes it out; the walkthrough, which also
+// saves half-way), the copper coin offered in the dialog, and the coin held on Brann after the
+// menus were left with "Never mind". The first two reach the ending. Each shows the decisions of
+// its way in order, and the log shows no fault.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -39,6 +40,9 @@ const Play kPlays[] = {
      {"ua: title_click.info", "ua: copper_coin.use", "ua: lantern.with oil_flask", "ua: brann.use",
       "adding object tower_key", "ua: quay_to_cliff.use", "ua: tower_door.with tower_key", "ua: tower_door.use",
       "ua: great_lamp.with lit_lantern", "adding object ending_click"}},
+    {"coin_held", "adventure_coin_held.replay", 2100,
+     {"ua: copper_coin.use", "ua: brann.use", "ua: copper_coin.useon", "ua: brann.with copper_coin",
+      "adding object tower_key"}},
 };
 
 void PrintTo(const Play& play, std::ostream* os) { *os << play.name; }
@@ -55,7 +59,7 @@ std::vector<std::string> decisions(const std::vector<std::string>& log) {
 
 class DemoAdventure : public ::testing::TestWithParam<Play> {};
 
-TEST_P(DemoAdventure, PlaysToTheEndingWithoutAFault) {
+TEST_P(DemoAdventure, PlaysItsWayWithoutAFault) {
   const Play& play = GetParam();
   const fs::path folder = fs::temp_directory_path() / ("vexa_adventure_" + std::string(play.name) + "_" +
                                                        std::to_string(::getpid()));
