@@ -23,12 +23,17 @@ object brann {
     else tell(-1, "txt_look_brann");
   }
 
+  // The conversation: the player cannot walk away while it lasts, and the pointer shows only
+  // while a menu waits for a choice (a menu shows it and hides it again when clicked).
   on use {
     walk(HERO, "brann_spot", EAST);
+    user_off();
+    hide_mouse();
     brann_next = S_GREET;
     if (brann_paid) brann_next = S_PAID;
     if (brann_angry) brann_next = S_GRUMBLE;
-    while (true) {
+    brann_talking = 1;
+    while (brann_talking) {
       if (brann_next > 0) {
         // Brann says one section of his dialog, with his talking animation
         brann_section = brann_next;
@@ -43,9 +48,8 @@ object brann {
         drop("copper_coin");
         take("tower_key");
         brann_paid = 1;
-        return;
-      }
-      if (brann_next == S_THREAT) {
+        brann_talking = 0;
+      } else if (brann_next == S_THREAT) {
         brann_angry = 1;
         key_in_water = 1;
         sleep(10);
@@ -53,11 +57,10 @@ object brann {
         start_sample("snd_splash");  // the key goes into the harbour
         sleep(20);
         tell(-1, "txt_key_gone");
-        return;
-      }
-      if (brann_next == S_GRUMBLE) return;
-      if (brann_next == S_PAID) return;
-      if (brann_next == S_KEY) {
+        brann_talking = 0;
+      } else if (brann_next == S_GRUMBLE || brann_next == S_PAID) {
+        brann_talking = 0;
+      } else if (brann_next == S_KEY) {
         brann_asked = 1;
         brann_choice = select(-1, "txt_brann_offer");
         brann_next = -1;  // "Never mind.": back to the first menu
@@ -66,16 +69,19 @@ object brann {
           else tell(-1, "txt_no_coin");
         }
         if (brann_choice == 1) brann_next = S_THREAT;
-        continue;
+      } else {
+        // the first menu; the key is asked for only while Brann still has it
+        brann_mask = 7;
+        if (has_item("tower_key")) brann_mask = 5;
+        brann_choice = select_mask(-1, "txt_brann_menu", brann_mask);
+        brann_next = -1;
+        if (brann_choice == 0) brann_next = S_KEEPER;
+        if (brann_choice == 1) brann_next = S_KEY;
+        if (brann_choice == 2) brann_talking = 0;
       }
-      // the first menu; the key is asked for only while Brann still has it
-      brann_mask = 7;
-      if (has_item("tower_key")) brann_mask = 5;
-      brann_choice = select_mask(-1, "txt_brann_menu", brann_mask);
-      if (brann_choice == 0) brann_next = S_KEEPER;
-      else if (brann_choice == 1) brann_next = S_KEY;
-      else return;
     }
+    show_mouse();
+    user_on();
   }
 
   // The coin held on him pays him too, once he has asked for something.
