@@ -146,7 +146,6 @@ Canvas shed_background() {
   c.rect(414, 64, 92, 92, {52, 38, 26});
   for (int y = 70; y < 150; ++y)
     for (int x = 420; x < 500; ++x) c.at(x, y) = mix({14, 20, 46}, {34, 46, 80}, (y - 70) / 80.0);
-  stars(c, 72, 148, 0, 1);
   for (int i = 0; i < 12; ++i)
     c.set(422 + static_cast<int>(hash01(i, 0, 66) * 76), 72 + static_cast<int>(hash01(i, 1, 66) * 70), {200, 200, 220});
   c.disc(476, 92, 9, {240, 236, 214});
