@@ -604,6 +604,8 @@ Canvas great_lamp_picture(bool lit) {
 
 // ---- Brann, the old fisherman: 48 x 112, feet at the bottom centre, facing a little left ----
 
+constexpr int kBrannShrink = 4;  // the plan is painted kSs times larger
+
 struct BrannPose {
   double breath = 0;  // 0..1, the chest rising
   double mouth = 0;   // 0..1, open
@@ -664,7 +666,14 @@ Canvas brann_picture(const BrannPose& pose) {
   fill_poly(c, {{cx - 10 * s, hy - 6 * s}, {cx - 17 * s, hy - 4 * s}, {cx - 10 * s, hy - 3.5 * s}}, {28, 28, 38});
   c.rect(static_cast<int>(cx - 10 * s), static_cast<int>(hy - 7 * s), static_cast<int>(19 * s), static_cast<int>(2 * s),
          {60, 60, 78});
-  return downsample(c, kSs);
+  // Painted on the 48 x 112 plan, he is brought down by four rather than three: three quarters
+  // of the plan, a head taller than the apprentice, his feet on the frame's bottom centre.
+  const Canvas figure = downsample(c, kBrannShrink);
+  Canvas frame(48, 112, kKeyColour);
+  const int ox = (frame.w - figure.w) / 2, oy = frame.h - figure.h;
+  for (int y = 0; y < figure.h; ++y)
+    for (int x = 0; x < figure.w; ++x) frame.at(ox + x, oy + y) = figure.at(x, y);
+  return frame;
 }
 
 // ---- the ending's turning light and the splash of the key ----
