@@ -146,7 +146,6 @@ Canvas shed_background() {
   c.rect(414, 64, 92, 92, {52, 38, 26});
   for (int y = 70; y < 150; ++y)
     for (int x = 420; x < 500; ++x) c.at(x, y) = mix({14, 20, 46}, {34, 46, 80}, (y - 70) / 80.0);
-  stars(c, 72, 148, 0, 1);
   for (int i = 0; i < 12; ++i)
     c.set(422 + static_cast<int>(hash01(i, 0, 66) * 76), 72 + static_cast<int>(hash01(i, 1, 66) * 70), {200, 200, 220});
   c.disc(476, 92, 9, {240, 236, 214});
@@ -605,6 +604,8 @@ Canvas great_lamp_picture(bool lit) {
 
 // ---- Brann, the old fisherman: 48 x 112, feet at the bottom centre, facing a little left ----
 
+constexpr int kBrannShrink = 4;  // the plan is painted kSs times larger
+
 struct BrannPose {
   double breath = 0;  // 0..1, the chest rising
   double mouth = 0;   // 0..1, open
@@ -665,6 +666,61 @@ Canvas brann_picture(const BrannPose& pose) {
   fill_poly(c, {{cx - 10 * s, hy - 6 * s}, {cx - 17 * s, hy - 4 * s}, {cx - 10 * s, hy - 3.5 * s}}, {28, 28, 38});
   c.rect(static_cast<int>(cx - 10 * s), static_cast<int>(hy - 7 * s), static_cast<int>(19 * s), static_cast<int>(2 * s),
          {60, 60, 78});
+  // Painted on the 48 x 112 plan, he is brought down by four rather than three: three quarters
+  // of the plan, a head taller than the apprentice, his feet on the frame's bottom centre.
+  const Canvas figure = downsample(c, kBrannShrink);
+  Canvas frame(48, 112, kKeyColour);
+  const int ox = (frame.w - figure.w) / 2, oy = frame.h - figure.h;
+  for (int y = 0; y < figure.h; ++y)
+    for (int x = 0; x < figure.w; ++x) frame.at(ox + x, oy + y) = figure.at(x, y);
+  return frame;
+}
+
+// ---- the ending's turning light and the splash of the key ----
+
+// The lamp flaring as its beam turns past the viewer: the ending's picture round the lantern
+// room with a flare and rays whose light falls to nothing before the frame's edge, so the
+// animation sits on the still picture without a seam.
+Canvas beam_frame(const Canvas& ending, int i) {
+  Canvas c(kBeamSize, kBeamSize, kKeyColour);
+  for (int y = 0; y < kBeamSize; ++y)
+    for (int x = 0; x < kBeamSize; ++x) c.at(x, y) = ending.at(kBeamLeft + x, kBeamTop + y);
+  const double turn = std::cos(2 * kPi * i / kBeamFrames);
+  const double flare = std::pow(std::max(0.0, turn), 3);
+  const double cx = 560 - kBeamLeft, cy = 130 - kBeamTop, reach = kBeamSize / 2.0 - 6;
+  glow(c, cx, cy, reach, {255, 250, 220}, 0.05 + 0.8 * flare);
+  for (int ray = 0; ray < 4; ++ray) {
+    const double a = ray * kPi / 2 + 2 * kPi * i / kBeamFrames / 4;
+    const double len = (0.3 + 0.7 * flare) * reach;
+    for (double r = 0; r < len; r += 0.5) {
+      const int x = static_cast<int>(cx + std::cos(a) * r), y = static_cast<int>(cy + std::sin(a) * r);
+      if (x >= 0 && y >= 0 && x < c.w && y < c.h) c.at(x, y) = lighter(c.at(x, y), {255, 240, 200}, 0.8 * (1 - r / len));
+    }
+  }
+  return c;
+}
+
+// Water thrown up where the key falls: a column that rises and collapses, drops flying out and
+// a ring spreading on the surface (the bottom row is the water line).
+Canvas splash_frame(int i) {
+  Canvas c = big(kSplashWidth, kSplashHeight);
+  const double s = kSs, t = static_cast<double>(i) / (kSplashFrames - 1);
+  const double cx = c.w / 2.0, base = c.h - 2 * s;
+  const Rgb foam{206, 220, 238}, water{110, 142, 186};
+  const double ring = (4 + 26 * t) * s;
+  for (int k = 0; k < 200; ++k) {
+    const double a = 2 * kPi * k / 200;
+    c.disc(cx + std::cos(a) * ring, base + std::sin(a) * ring * 0.18, 1.2 * s, t < 0.6 ? foam : water);
+  }
+  const double column = 34 * s * std::max(0.0, std::sin(kPi * std::min(1.0, t * 1.25)));
+  for (double y = base - column; y < base; y += 0.5)
+    c.disc(cx, y, (3 + 4 * (base - y) / std::max(1.0, column)) * s, mix(foam, water, (y - (base - column)) / std::max(1.0, column)));
+  for (int d = 0; d < 12; ++d) {
+    const double vx = (hash01(d, 0, 501) - 0.5) * 44, vy = 26 + 24 * hash01(d, 1, 501);
+    const double tt = t * 1.3;
+    const double x = cx + vx * tt * s, y = base - (vy * tt - 40 * tt * tt) * s;
+    if (y < base && y > 0) c.disc(x, y, (1.2 + hash01(d, 2, 501)) * s, foam);
+  }
   return downsample(c, kSs);
 }
 
@@ -734,9 +790,11 @@ bool write_adventure_art(const std::string& out, const std::string& title_font) 
   if (!draw_text(title, title_font, 44, "The Light of Morvessa", 320, 236, {246, 214, 130}, {34, 22, 10}, 3)) return false;
   bool ok = picture(at("title.bmp"), title) && picture(at("quay.bmp"), quay_background()) &&
             picture(at("shed.bmp"), shed_background()) && picture(at("cliff.bmp"), cliff_background()) &&
-            picture(at("tower.bmp"), tower_background()) && picture(at("ending.bmp"), ending_background());
+            picture(at("tower.bmp"), tower_background());
+  const Canvas ending = ending_background();
+  ok = ok && picture(at("ending.bmp"), ending);
   const Canvas rope = rope_sprite(48, 32), hook = hook_sprite(24, 40), flask = oil_flask_sprite(24, 40),
-               lantern = lantern_sprite(32, 48, false), lit = lantern_sprite(32, 48, true);
+               lantern = lantern_sprite(32, 48, false);
   ok = ok && sprite(at("rope.bmp"), rope) && sprite(at("hook.bmp"), hook) && sprite(at("oil_flask.bmp"), flask) &&
        sprite(at("lantern.bmp"), lantern) && sprite(at("copper_coin.bmp"), coin_picture(16, 16)) &&
        sprite(at("tower_door.bmp"), tower_door_picture(0)) && sprite(at("tower_door_open.bmp"), tower_door_picture(1)) &&
@@ -764,6 +822,18 @@ bool write_adventure_art(const std::string& out, const std::string& title_font) 
     pose.breath = 0.5 - 0.5 * std::cos(2 * kPi * i / kBrannIdleFrames);
     pose.blink = i == 5;
     Canvas f = brann_picture(pose);
+    keep_clear_of_key(f);
+    ok = write_ppm(at(name), f);
+  }
+  for (int i = 0; ok && i < kBeamFrames; ++i) {
+    std::snprintf(name, sizeof name, "beam_%02d.ppm", i);
+    Canvas f = beam_frame(ending, i);
+    keep_clear_of_key(f);
+    ok = write_ppm(at(name), f);
+  }
+  for (int i = 0; ok && i < kSplashFrames; ++i) {
+    std::snprintf(name, sizeof name, "splash_%02d.ppm", i);
+    Canvas f = splash_frame(i);
     keep_clear_of_key(f);
     ok = write_ppm(at(name), f);
   }

@@ -60,7 +60,7 @@ Canvas downsample(const Canvas& big, int factor);
 // colour, and in the shadow range (very dark blue), so a painted pixel is never see-through.
 void keep_clear_of_key(Canvas& c);
 
-// Draws UTF-8-free ASCII text centred on cx with its baseline at y, with an outline of
+// Draws a line of ASCII text centred on cx with its baseline at y, with an outline of
 // `outline` pixels. False (with a line on stderr) when the font cannot be read.
 bool draw_text(Canvas& c, const std::string& font, int pixels, const std::string& text, double cx, int y, Rgb fill,
                Rgb edge, int outline);

@@ -126,9 +126,10 @@ TEST_F(AdventureFiles, PicturesHaveTheirSizesAndEveryPaintedPixelStaysVisible) {
   }
 }
 
-// Brann's animations and the door's: frame counts and sizes; the outline of what can be seen
-// matches the still picture each one starts from or ends on, so nothing jumps when the game
-// swaps a still for an animation; Brann's feet touch the bottom centre of every frame.
+// The animations: frame counts and sizes; the outline of what can be seen matches the still
+// picture each one starts from or ends on, so nothing jumps when the game swaps a still for an
+// animation; Brann's feet touch the bottom centre of every frame; the ending's flaring lamp
+// repeats the ending's own pixels along its edges, so it sits on the picture without a seam.
 TEST_F(AdventureFiles, AnimationsMatchTheStillsTheyJoin) {
   struct Case {
     const char* file;
@@ -136,10 +137,14 @@ TEST_F(AdventureFiles, AnimationsMatchTheStillsTheyJoin) {
     const char* first_still;
     const char* last_still;
     bool feet;
+    const char* over;  // the picture it is shown on, at (x, y)
+    int x, y;
   } cases[] = {
-      {"tower_door.flc", 8, 80, 150, "tower_door.bmp", "tower_door_open.bmp", false},
-      {"brann_idle.flc", 8, 48, 112, "brann.bmp", nullptr, true},
-      {"brann_talk.flc", 6, 48, 112, nullptr, nullptr, true},
+      {"tower_door.flc", 8, 80, 150, "tower_door.bmp", "tower_door_open.bmp", false, nullptr, 0, 0},
+      {"brann_idle.flc", 8, 48, 112, "brann.bmp", nullptr, true, nullptr, 0, 0},
+      {"brann_talk.flc", 6, 48, 112, nullptr, nullptr, true, nullptr, 0, 0},
+      {"beam.flc", 12, 80, 80, nullptr, nullptr, false, "ending.bmp", 520, 90},
+      {"splash.flc", 8, 64, 48, nullptr, nullptr, false, nullptr, 0, 0},
   };
   const int key = gs.format.key8;
   for (const Case& c : cases) {
@@ -167,6 +172,21 @@ TEST_F(AdventureFiles, AnimationsMatchTheStillsTheyJoin) {
         for (int x = c.w / 2 - 12; x < c.w / 2 + 12; ++x)
           feet += f.pixels[static_cast<std::size_t>(c.h - 1) * c.w + x] != key;
         EXPECT_GT(feet, 4) << "frame " << n;
+      }
+      if (c.over) {
+        std::uint8_t palette[graphics::kPaletteBytes];  // R, G, B
+        ASSERT_EQ(graphics::flic_read_palette(gs, palette, path.c_str()), 0);
+        const Source under = read_source(kGame + c.over);
+        ASSERT_GE(under.w, c.x + c.w);
+        int seams = 0;
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x) {
+            if (x > 0 && y > 0 && x < c.w - 1 && y < c.h - 1) continue;
+            const std::uint8_t* got = palette + 3 * f.pixels[static_cast<std::size_t>(y) * c.w + x];
+            const std::uint8_t* want = &under.rgb[(static_cast<std::size_t>(c.y + y) * under.w + c.x + x) * 3];
+            for (int k = 0; k < 3; ++k) seams += std::abs(got[k] - want[k]) > 12;
+          }
+        EXPECT_EQ(seams, 0) << "frame " << n << " edge pixels unlike " << c.over;
       }
       graphics::free_picture(gs, f);
     }
