@@ -55,7 +55,9 @@ object brann {
         sleep(10);
         reset_params();
         start_sample("snd_splash");  // the key goes into the harbour
-        sleep(20);
+        start_animation("anim_splash", pos: (348, 262), depth: 400, cycles: 1);  // waits for it
+        reset_params();
+        sleep(5);
         tell(-1, "txt_key_gone");
         brann_talking = 0;
       } else if (brann_next == S_GRUMBLE || brann_next == S_PAID) {

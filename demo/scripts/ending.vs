@@ -12,9 +12,17 @@ screen ending {
   add_object("adv_hide_hero");
 
   on init {
+    add_object("beam");
     add_object("the_end");
     add_object("ending_click");
   }
+}
+
+// The lamp flaring as its beam turns, drawn over the lighthouse for as long as the screen shows.
+object beam {
+  set_own_depth(300);
+  set_animation("anim_beam");
+  move_object("", 520, 90);
 }
 
 // "The End" in the game's font, and the closing line spoken once.

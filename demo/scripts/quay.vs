@@ -54,8 +54,10 @@ object harbour {
     walk(HERO, "quay_water_spot", NORTH);
     if (key_in_water) {
       reset_params();
-      start_sample("snd_splash");
-      sleep(20);
+      start_sample("snd_splash");  // the grapnel goes in
+      start_animation("anim_splash", pos: (348, 262), depth: 400, cycles: 1);
+      reset_params();
+      sleep(10);
       key_in_water = 0;
       take("tower_key");
       tell(-1, "txt_fished_key");
