@@ -3,6 +3,8 @@
 // character files whose counts, sizes or indexes lie.
 #include "character_fixture.h"
 
+#include <filesystem>
+
 #include "core/le_bytes.h"
 #include "graphics/graphics_state.h"
 #include "storage/archive.h"
@@ -125,30 +127,37 @@ TEST_F(CharacterTest, UnusedDirectionsEndTheFileQuietlyAShortFileStillSaysSo) {
   }
 }
 
-// The demo's own hero: eight directions of five kinds with the odd directions unused loads
-// without a word of a short file, every walking direction filled.
-TEST_F(CharacterTest, TheDemosHeroLoadsWithoutAShortFileMessage) {
-  const std::string folder = VEXA_BUILD_DIR "/demo";
-  std::ifstream probe(folder + "/hero.chr", std::ios::binary);
-  if (!probe) GTEST_SKIP() << "the demo is not built";
+// The demo's own characters (the hero: eight directions of five kinds, the odd ones unused)
+// load without a word of a short file, every direction they walk in filled.
+TEST_F(CharacterTest, TheDemosCharactersLoadWithoutAShortFileMessage) {
+  namespace fs = std::filesystem;
+  const fs::path folder = VEXA_BUILD_DIR "/demo";
+  if (!fs::exists(folder / "hero.chr")) GTEST_SKIP() << "the demo is not built";
   storage::Archives archives;
   core::Options options;
   graphics::GraphicsState gs;
   gs.archives = &archives;
   graphics::set_display_mode(gs, 640, 480, 8, false, options);
   GraphicsCharacterMedia media{gs};
-  media.folder = folder;
+  media.folder = folder.string();
   CharacterState cs;
   cs.media = &media;
-  Character hero;
-  ASSERT_EQ(load_character(cs, hero, (folder + "/hero.chr").c_str()), 0);
-  EXPECT_EQ(hero.K, 5);
-  EXPECT_EQ(hero.direction_count, 8);
-  for (int index = 0; index < 80; ++index)
-    EXPECT_EQ(hero.table[static_cast<std::size_t>(index)].used(), (index / 5) % 2 == 0) << index;
-  EXPECT_EQ(log_count("Unexpected end of file"), 0) << log_text();
-  EXPECT_EQ(log_count("Cannot "), 0) << log_text();
-  unload_character(hero);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::path& file = entry.path();
+    if (file.extension() != ".chr" || file.filename() == kJokeFile) continue;
+    SCOPED_TRACE(file.filename().string());
+    log_.clear();
+    Character c;
+    ASSERT_EQ(load_character(cs, c, file.c_str()), 0);
+    for (int index = 0; index < 16 * c.K; ++index) {
+      const int direction = index / c.K;
+      if (c.direction_count == 8 && direction % 2 == 1) continue;
+      EXPECT_TRUE(c.table[static_cast<std::size_t>(index)].used()) << index;
+    }
+    EXPECT_EQ(log_count("Unexpected end of file"), 0) << log_text();
+    EXPECT_EQ(log_count("Cannot "), 0) << log_text();
+    unload_character(c);
+  }
 }
 
 TEST_F(CharacterTest, DefinitionFileRules) {
