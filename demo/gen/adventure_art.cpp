@@ -573,10 +573,14 @@ Canvas great_lamp_picture(bool lit) {
   const double cx = c.w / 2.0, s = kSs;
   const Rgb brass{150, 118, 54}, brass_dark{92, 70, 30};
   if (lit)
-    for (int y = 0; y < c.h; ++y)  // the blaze: a disc of light inside the picture
+    for (int y = 0; y < c.h; ++y)  // the blaze: rays of light darkening to the stone's colour
       for (int x = 0; x < c.w; ++x) {
-        const double d = std::hypot(x - cx, y - 52 * s) / (58 * s);
-        if (d < 1) c.at(x, y) = mix({255, 250, 210}, {250, 170, 60}, d);
+        const double a = std::atan2(y - 52 * s, x - cx);
+        const double edge = 1 - 0.14 * std::pow(std::fabs(std::sin(8 * a)), 2);
+        const double d = std::hypot(x - cx, y - 52 * s) / (58 * s) / edge;
+        if (d >= 1) continue;
+        c.at(x, y) = d < 0.6 ? mix({255, 250, 214}, {250, 176, 70}, d / 0.6)
+                             : mix({250, 176, 70}, {96, 70, 50}, (d - 0.6) / 0.4);
       }
   fill_poly(c, {{cx - 28 * s, 96 * s}, {cx + 28 * s, 96 * s}, {cx + 36 * s, 119 * s}, {cx - 36 * s, 119 * s}}, brass_dark);
   c.rect(static_cast<int>(cx - 34 * s), static_cast<int>(92 * s), static_cast<int>(68 * s), static_cast<int>(5 * s), brass);
