@@ -61,6 +61,8 @@ void line_step(LineStepper& stepper, std::int32_t& x, std::int32_t& y);
 
 // Fills `way` (empty on entry) with the way from A to B; leaves it empty when there is none.
 void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize);
+// The same way with every test taken its slow way: edge by edge, nothing kept between tests.
+void find_way_reference(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize);
 // The same into a way list; `options.optimizeway` chooses straightening.
 void find_way(core::ItemList& way, int ax, int ay, int bx, int by, const Region& region, const core::Options& options);
 

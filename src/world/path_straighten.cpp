@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "world/path.h"
+#include "world/path_context.h"
 #include "world/region_geometry.h"
 
 namespace vexa::world {
@@ -35,17 +36,21 @@ bool on_segment(int px, int py, int sx, int sy, int dx, int dy) {
   return px == round_half(sx + t * dx) && py == round_half(sy + t * dy);
 }
 
-bool heads_inside(Point start, Point along, Point target, const Region& region) {
+bool heads_inside(const PathContext& ctx, Point start, Point along, Point target) {
   LineStepper stepper;
   line_stepper_init(stepper, target.x - start.x, target.y - start.y);
   std::int32_t x = start.x, y = start.y;
   const int steps = std::max(std::abs(target.x - start.x), std::abs(target.y - start.y));
   for (int i = 0; i <= steps; ++i) {
     if (x == target.x && y == target.y) return true;
-    if (!on_segment(x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return region_contains(x, y, region) > 0;
+    if (!on_segment(x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return inside(ctx, x, y) > 0;
     line_step(stepper, x, y);
   }
   return true;  // the stepper always lands on the target after `steps` steps
+}
+
+bool heads_inside(Point start, Point along, Point target, const Region& region) {
+  return heads_inside(single_test_context(region), start, along, target);
 }
 
 namespace {
@@ -53,22 +58,22 @@ namespace {
 enum class EndCase { kNotOnEdge, kNothing, kCrossing };
 
 // A segment end P lying on the edge S-E (N follows E): does the segment leave the region there?
-EndCase end_point_case(Point p, Point q, Point s, Point e, Point n, bool& skip, const Region& region) {
+EndCase end_point_case(const PathContext& ctx, Point p, Point q, Point s, Point e, Point n, bool& skip) {
   if (!on_segment(p.x, p.y, s.x, s.y, e.x - s.x, e.y - s.y)) return EndCase::kNotOnEdge;
-  if (!near_pixel(e.x, e.y, p.x, p.y)) return heads_inside(p, e, q, region) ? EndCase::kNothing : EndCase::kCrossing;
+  if (!near_pixel(e.x, e.y, p.x, p.y)) return heads_inside(ctx, p, e, q) ? EndCase::kNothing : EndCase::kCrossing;
   // P sits at the corner E: both edges meeting there decide.
-  if (!heads_inside(p, s, q, region)) {
+  if (!heads_inside(ctx, p, s, q)) {
     skip = true;
     return EndCase::kNothing;
   }
-  if (heads_inside(p, n, q, region)) return EndCase::kNothing;
+  if (heads_inside(ctx, p, n, q)) return EndCase::kNothing;
   skip = true;
   return EndCase::kCrossing;
 }
 
 // A crossing near a corner counts only when stepping on toward Q really goes into the region
 // off the edge; grazing a corner is not leaving.
-bool corner_crossing_counts(Point x, Point p, Point q, Point s, Point e, const Region& region) {
+bool corner_crossing_counts(const PathContext& ctx, Point x, Point p, Point q, Point s, Point e) {
   LineStepper stepper;
   line_stepper_init(stepper, q.x - p.x, q.y - p.y);
   std::int32_t cx = x.x, cy = x.y;
@@ -76,20 +81,20 @@ bool corner_crossing_counts(Point x, Point p, Point q, Point s, Point e, const R
     line_step(stepper, cx, cy);
     if (on_segment(cx, cy, s.x, s.y, e.x - s.x, e.y - s.y)) return false;
     if (cx == q.x && cy == q.y) return false;
-    if (region_contains(cx, cy, region) <= 0) return false;
+    if (inside(ctx, cx, cy) <= 0) return false;
   }
   return true;
 }
 
 // Whether the segment p-q leaves the region across the edge s-e (`after` follows e); `skip`
 // carries the end-point rule's claim on the next edge.
-bool edge_leaves(Point p, Point q, Point s, Point e, Point after, bool& skip, const Region& region, double dx,
+bool edge_leaves(const PathContext& ctx, Point p, Point q, Point s, Point e, Point after, bool& skip, double dx,
                  double dy) {
   if (skip) {
     skip = false;
   } else {
-    EndCase r = end_point_case(p, q, s, e, after, skip, region);
-    if (r == EndCase::kNotOnEdge) r = end_point_case(q, p, s, e, after, skip, region);
+    EndCase r = end_point_case(ctx, p, q, s, e, after, skip);
+    if (r == EndCase::kNotOnEdge) r = end_point_case(ctx, q, p, s, e, after, skip);
     if (r == EndCase::kCrossing) return true;
     if (r == EndCase::kNothing) return false;
   }
@@ -99,25 +104,24 @@ bool edge_leaves(Point p, Point q, Point s, Point e, Point after, bool& skip, co
   const double u = edge_crossing(s.x, s.y, e.x, e.y, p.x, p.y, dx, dy);
   if (u < 0.0) return false;
   const Point x{round_half(s.x + u * (e.x - s.x)), round_half(s.y + u * (e.y - s.y))};
-  if (squared(x, s) < 4 || squared(x, e) < 4) return corner_crossing_counts(x, p, q, s, e, region);
+  if (squared(x, s) < 4 || squared(x, e) < 4) return corner_crossing_counts(ctx, x, p, q, s, e);
   return true;
 }
 
-}  // namespace
-
-bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
+// Every edge in turn, in polygon order: the slow twin.
+bool leaves_edge_by_edge(const PathContext& ctx, Point p, Point q) {
   const double dx = p.x - q.x, dy = p.y - q.y;
   std::size_t offset = 0;
   int index = 0;
   PolygonRef polygon;
-  while (next_polygon(region, offset, index, polygon)) {
+  while (next_polygon(ctx.region, offset, index, polygon)) {
     const int n = polygon.count;
     bool skip = false;
     for (int i = 0; i < n; ++i) {
       const Point s{polygon.x(i), polygon.y(i)};
       const Point e{polygon.x((i + 1) % n), polygon.y((i + 1) % n)};
       const Point after{polygon.x((i + 2) % n), polygon.y((i + 2) % n)};
-      if (edge_leaves(p, q, s, e, after, skip, region, dx, dy)) return true;
+      if (edge_leaves(ctx, p, q, s, e, after, skip, dx, dy)) return true;
     }
   }
   return false;
@@ -125,14 +129,14 @@ bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
 
 // The same test with the edges far from the segment passed over first: an edge whose box,
 // grown by a pixel, misses the segment's box has neither end on it and meets no crossing.
-bool segment_leaves_region(Point p, Point q, const Region& region) {
+bool leaves_near_edges(const PathContext& ctx, Point p, Point q) {
   const double dx = p.x - q.x, dy = p.y - q.y;
   const int lo_x = std::min(p.x, q.x) - 1, hi_x = std::max(p.x, q.x) + 1;
   const int lo_y = std::min(p.y, q.y) - 1, hi_y = std::max(p.y, q.y) + 1;
   std::size_t offset = 0;
   int index = 0;
   PolygonRef polygon;
-  while (next_polygon(region, offset, index, polygon)) {
+  while (next_polygon(ctx.region, offset, index, polygon)) {
     const int n = polygon.count;
     bool skip = false;
     for (int i = 0; i < n; ++i) {
@@ -144,10 +148,25 @@ bool segment_leaves_region(Point p, Point q, const Region& region) {
       }
       const int k = j + 1 < n ? j + 1 : 0;
       const Point s{sx, sy}, e{ex, ey}, after{polygon.x(k), polygon.y(k)};
-      if (edge_leaves(p, q, s, e, after, skip, region, dx, dy)) return true;
+      if (edge_leaves(ctx, p, q, s, e, after, skip, dx, dy)) return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool segment_leaves_region(const PathContext& ctx, Point p, Point q) {
+  if (ctx.reference) return leaves_edge_by_edge(ctx, p, q);
+  return leaves_near_edges(ctx, p, q);
+}
+
+bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
+  return leaves_edge_by_edge(PathContext{region, true, false, nullptr}, p, q);
+}
+
+bool segment_leaves_region(Point p, Point q, const Region& region) {
+  return segment_leaves_region(single_test_context(region), p, q);
 }
 
 namespace {
@@ -180,9 +199,18 @@ bool crosses_edge_properly(Point p, Point q, const Region& region) {
   return false;
 }
 
+// Whether straightening drops B from A-B-C. Every test is free of side effects; the cheap exact
+// one that forbids the shortcut runs first.
+bool drops_middle(const PathContext& ctx, Point a, Point b, Point c) {
+  return !crosses_edge_properly(a, c, ctx.region) &&
+         (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
+          on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) || on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
+          (heads_inside(ctx, a, b, c) && heads_inside(ctx, c, b, a) && !segment_leaves_region(ctx, a, c)));
+}
+
 }  // namespace
 
-void straighten(Way& way, const Region& region) {
+void straighten(Way& way, const PathContext& ctx) {
   bool removed = true;
   while (removed && way.count >= 3) {
     removed = false;
@@ -191,12 +219,10 @@ void straighten(Way& way, const Region& region) {
     int ia = 0, ib = 1;
     for (int ic = 2; ic < way.count; ++ic) {
       const Point a = way.points[ia], b = way.points[ib], c = way.points[ic];
-      // Every test is free of side effects; the cheap exact one that forbids the shortcut runs first.
-      const bool drop = !crosses_edge_properly(a, c, region) &&
-                        (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
-                         on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) ||
-                         on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
-                         (heads_inside(a, b, c, region) && heads_inside(c, b, a, region) && !segment_leaves_region(a, c, region)));
+      // Later passes and the straightening of the whole way ask about the same three points again.
+      const bool drop = ctx.memo ? ctx.memo->drops.answer({memo_word(a), memo_word(b), memo_word(c)},
+                                                          [&] { return drops_middle(ctx, a, b, c); }) != 0
+                                 : drops_middle(ctx, a, b, c);
       if (drop) {
         keep[ib] = false;
         removed = true;
@@ -212,12 +238,14 @@ void straighten(Way& way, const Region& region) {
   }
 }
 
-void shift_corners(Way& way, const Region& region) {
+void straighten(Way& way, const Region& region) { straighten(way, single_test_context(region)); }
+
+void shift_corners(Way& way, const PathContext& ctx) {
   for (int i = 0; i < way.count; ++i) {
     Point& v = way.points[i];
-    if (region_contains(v.x, v.y, region) > 0) continue;
+    if (inside(ctx, v.x, v.y) > 0) continue;
     int r[8];
-    for (int k = 0; k < 8; ++k) r[k] = region_contains(v.x + kDirDx[k], v.y + kDirDy[k], region);
+    for (int k = 0; k < 8; ++k) r[k] = inside(ctx, v.x + kDirDx[k], v.y + kDirDy[k]);
     int k = 1, p = 8, direction = -1;
     if (r[0] > 0) {
       while (k < 8 && r[k] > 0) ++k;
@@ -240,5 +268,7 @@ void shift_corners(Way& way, const Region& region) {
     v.y += kDirDy[direction];
   }
 }
+
+void shift_corners(Way& way, const Region& region) { shift_corners(way, single_test_context(region)); }
 
 }  // namespace vexa::world

@@ -82,6 +82,11 @@ int region_point_count(const Region& region);
 // crosses each polygon's border an even number of times, corners it passes through counted by
 // the side their neighbours lie on.
 int region_contains(int px, int py, const Region& region);
+// Whether the edge data still matches the region's polygons and anchor (the fast test needs it).
+bool region_edges_current(const Region& region);
+// The same answer as region_contains for a caller that found region_edges_current true and
+// has not changed the region since: the check, a compare of all the polygon data, is skipped.
+int region_contains_current(int px, int py, const Region& region);
 // The same answer edge by edge along the segment: the slow twin.
 int region_contains_reference(int px, int py, const Region& region);
 // Rebuilds the edge data of the fast inside test (recompute_region_box calls it).

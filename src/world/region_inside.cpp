@@ -128,14 +128,25 @@ void build_region_edges(Region& region) {
   build_bands(e);
 }
 
+bool region_edges_current(const Region& region) {
+  const RegionEdges& e = region.edges;
+  return e.usable && e.polygon_count == region.polygon_count && e.anchor_x == region.anchor_x &&
+         e.anchor_y == region.anchor_y && e.source == region.polygons;
+}
+
 int region_contains(int px, int py, const Region& region) {
   if (px == region.anchor_x && py == region.anchor_y) return 1;
   if (px < region.min_x || px > region.max_x || py < region.min_y || py > region.max_y) return -1;
   if (region.polygon_count <= 0) return -1;
+  if (!region_edges_current(region)) return region_contains_reference(px, py, region);
+  return region_contains_current(px, py, region);
+}
+
+int region_contains_current(int px, int py, const Region& region) {
+  if (px == region.anchor_x && py == region.anchor_y) return 1;
+  if (px < region.min_x || px > region.max_x || py < region.min_y || py > region.max_y) return -1;
+  if (region.polygon_count <= 0) return -1;
   const RegionEdges& e = region.edges;
-  if (!e.usable || e.polygon_count != region.polygon_count || e.anchor_x != region.anchor_x ||
-      e.anchor_y != region.anchor_y || e.source != region.polygons)
-    return region_contains_reference(px, py, region);
 
   // A corner on the segment: the nearest corner in the point's direction is not beyond it.
   const long long dx = px - region.anchor_x, dy = py - region.anchor_y;

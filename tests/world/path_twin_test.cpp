@@ -45,35 +45,66 @@ Point random_point(std::mt19937& rng, const Region& region) {
           chosen.y(i) + (chosen.y(j) - chosen.y(i)) * t / 4};
 }
 
-TEST(PathTwins, WaysAreTheSameWithoutTheEdgeData) {
-  std::mt19937 rng(1224);
-  for (const Named& n : fixtures()) {
-    Region slow = n.region;
-    slow.edges.usable = false;
-    std::uniform_int_distribution<int> x(n.region.min_x, n.region.max_x), y(n.region.min_y, n.region.max_y);
-    for (int k = 0; k < 300; ++k) {
-      const Point a = k % 3 ? Point{x(rng), y(rng)} : random_point(rng, n.region), b{x(rng), y(rng)};
-      for (bool optimize : {false, true}) {
-        Way fast_way, slow_way;
-        std::string fast_log, slow_log;
-        {
-          LogCapture log(0);
-          find_way(fast_way, a.x, a.y, b.x, b.y, n.region, optimize);
-          fast_log = log.text();
-        }
-        {
-          LogCapture log(0);
-          find_way(slow_way, a.x, a.y, b.x, b.y, slow, optimize);
-          slow_log = log.text();
-        }
-        const std::string where = std::string(n.name) + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " -> " +
-                                  std::to_string(b.x) + "," + std::to_string(b.y);
-        ASSERT_EQ(fast_way.count, slow_way.count) << where;
-        for (int i = 0; i < fast_way.count; ++i) ASSERT_EQ(fast_way.points[i], slow_way.points[i]) << where << " point " << i;
-        ASSERT_EQ(fast_log, slow_log) << where;
+// A polygon of `corners` corners at random radii around a centre, in order of angle: simple,
+// often deeply concave.
+Poly random_star(std::mt19937& rng, int cx, int cy, int corners, int r_min, int r_max) {
+  std::uniform_int_distribution<int> radius(r_min, r_max);
+  Poly p;
+  for (int i = 0; i < corners; ++i) {
+    const double angle = i * 2.0 * M_PI / corners;
+    const int r = radius(rng);
+    p.emplace_back(cx + static_cast<int>(std::lround(r * std::cos(angle))), cy + static_cast<int>(std::lround(r * std::sin(angle))));
+  }
+  return p;
+}
+
+// Random regions: one concave polygon, or one with a concave hole away from the anchor.
+std::vector<Named> random_regions(std::mt19937& rng, int count) {
+  std::vector<Named> out;
+  std::uniform_int_distribution<int> corners(5, 40);
+  for (int k = 0; k < count; ++k) {
+    const int r_min = 80 + static_cast<int>(rng() % 80), r_max = r_min + 40 + static_cast<int>(rng() % 200);
+    std::vector<Poly> polygons{random_star(rng, 400, 400, corners(rng), r_min, r_max)};
+    if (k % 2) polygons.push_back(random_star(rng, 400 + r_min / 2, 400, corners(rng), r_min / 8, r_min / 4));
+    out.push_back({k % 2 ? "random with hole" : "random", make_region(polygons, 400 - r_min / 2, 400)});
+  }
+  return out;
+}
+
+// Ways between random points (some on corners and edges) are the same point for point, with
+// the same log, from the search, from the search without the region's edge data and from its
+// reference twin.
+void expect_same_ways(const Named& n, std::mt19937& rng, int pairs) {
+  Region stale = n.region;
+  stale.edges.usable = false;
+  std::uniform_int_distribution<int> x(n.region.min_x, n.region.max_x), y(n.region.min_y, n.region.max_y);
+  for (int k = 0; k < pairs; ++k) {
+    const Point a = k % 3 ? Point{x(rng), y(rng)} : random_point(rng, n.region), b{x(rng), y(rng)};
+    for (bool optimize : {false, true}) {
+      Way ways[3];
+      std::string logs[3];
+      for (int v = 0; v < 3; ++v) {
+        LogCapture log(0);
+        if (v == 0) find_way(ways[v], a.x, a.y, b.x, b.y, n.region, optimize);
+        if (v == 1) find_way(ways[v], a.x, a.y, b.x, b.y, stale, optimize);
+        if (v == 2) find_way_reference(ways[v], a.x, a.y, b.x, b.y, n.region, optimize);
+        logs[v] = log.text();
+      }
+      const std::string where = std::string(n.name) + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " -> " +
+                                std::to_string(b.x) + "," + std::to_string(b.y) + (optimize ? " straightened" : "");
+      for (int v = 1; v < 3; ++v) {
+        ASSERT_EQ(ways[0].count, ways[v].count) << where << " variant " << v;
+        for (int i = 0; i < ways[0].count; ++i) ASSERT_EQ(ways[0].points[i], ways[v].points[i]) << where << " point " << i;
+        ASSERT_EQ(logs[0], logs[v]) << where << " variant " << v;
       }
     }
   }
+}
+
+TEST(PathTwins, WaysAreTheSameAsTheReference) {
+  std::mt19937 rng(1224);
+  for (const Named& n : fixtures()) expect_same_ways(n, rng, 300);
+  for (const Named& n : random_regions(rng, 24)) expect_same_ways(n, rng, 60);
 }
 
 TEST(PathTwins, ShortcutTestMatchesTheReference) {
