@@ -210,11 +210,11 @@ void search(const PathContext& ctx, Way& way, int ax, int ay, int bx, int by, bo
 
 void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize) {
   PathMemo memo;
-  search(PathContext{region, false, region_edges_current(region), &memo}, way, ax, ay, bx, by, optimize);
+  search(path_context(region, &memo), way, ax, ay, bx, by, optimize);
 }
 
 void find_way_reference(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize) {
-  search(PathContext{region, true, false, nullptr}, way, ax, ay, bx, by, optimize);
+  search(reference_path_context(region), way, ax, ay, bx, by, optimize);
 }
 
 void way_storage_init(WayStorage& storage, const char* name) {

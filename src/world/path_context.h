@@ -66,17 +66,22 @@ struct PathMemo {
   MemoTable<3, 9> drops;
 };
 
+// Built by path_context() unless the search is the reference twin, which goes edge by edge
+// through the polygon data with nothing kept.
 struct PathContext {
   const Region& region;
-  bool reference = false;      // every test takes its slow twin and nothing is kept
+  bool reference = false;      // every test takes its slow twin
+  bool lists_current = false;  // region_edge_lists_current(region), asked once
   bool edges_current = false;  // region_edges_current(region), asked once
   PathMemo* memo = nullptr;    // null: answers are not kept
 };
 
-// A context for one call of a public test: edge data checked, no table.
-inline PathContext single_test_context(const Region& region) {
-  return PathContext{region, false, region_edges_current(region), nullptr};
+inline PathContext path_context(const Region& region, PathMemo* memo) {
+  return PathContext{region, false, region_edge_lists_current(region), region_edges_current(region), memo};
 }
+inline PathContext reference_path_context(const Region& region) { return PathContext{region, true, false, false, nullptr}; }
+// A context for one call of a public test: edge data checked, no table.
+inline PathContext single_test_context(const Region& region) { return path_context(region, nullptr); }
 
 // The inside test: edge data or edge by edge as the context says.
 inline int inside(const PathContext& ctx, int x, int y) {

@@ -127,28 +127,30 @@ bool leaves_edge_by_edge(const PathContext& ctx, Point p, Point q) {
   return false;
 }
 
-// The same test with the edges far from the segment passed over first: an edge whose box,
-// grown by a pixel, misses the segment's box has neither end on it and meets no crossing.
+// The same test over the region's edge lists, with the edges far from the segment passed over
+// by their boxes: an edge whose box, grown by a pixel, misses the segment's box has neither end
+// on it and meets no crossing.
 bool leaves_near_edges(const PathContext& ctx, Point p, Point q) {
+  const RegionEdges& edges = ctx.region.edges;
   const double dx = p.x - q.x, dy = p.y - q.y;
   const int lo_x = std::min(p.x, q.x) - 1, hi_x = std::max(p.x, q.x) + 1;
   const int lo_y = std::min(p.y, q.y) - 1, hi_y = std::max(p.y, q.y) + 1;
-  std::size_t offset = 0;
-  int index = 0;
-  PolygonRef polygon;
-  while (next_polygon(ctx.region, offset, index, polygon)) {
-    const int n = polygon.count;
+  const std::int32_t* x = edges.x.data();
+  const std::int32_t* y = edges.y.data();
+  const RegionEdges::Box* boxes = edges.boxes.data();
+  for (std::size_t k = 0; k + 1 < edges.start.size(); ++k) {
+    // Edges first..end-1; corner `end` repeats corner `first`.
+    const int first = edges.start[k], end = edges.start[k + 1] - 1;
     bool skip = false;
-    for (int i = 0; i < n; ++i) {
-      const int j = i + 1 < n ? i + 1 : 0;
-      const int sx = polygon.x(i), sy = polygon.y(i), ex = polygon.x(j), ey = polygon.y(j);
-      if (std::max(sx, ex) < lo_x || std::min(sx, ex) > hi_x || std::max(sy, ey) < lo_y || std::min(sy, ey) > hi_y) {
+    for (int i = first; i < end; ++i) {
+      const RegionEdges::Box& box = boxes[i];
+      if (box.hi_x < lo_x || box.lo_x > hi_x || box.hi_y < lo_y || box.lo_y > hi_y) {
         skip = false;
         continue;
       }
-      const int k = j + 1 < n ? j + 1 : 0;
-      const Point s{sx, sy}, e{ex, ey}, after{polygon.x(k), polygon.y(k)};
-      if (edge_leaves(ctx, p, q, s, e, after, skip, dx, dy)) return true;
+      const int after = i + 2 <= end ? i + 2 : first + 1;
+      const Point s{x[i], y[i]}, e{x[i + 1], y[i + 1]}, a{x[after], y[after]};
+      if (edge_leaves(ctx, p, q, s, e, a, skip, dx, dy)) return true;
     }
   }
   return false;
@@ -157,12 +159,11 @@ bool leaves_near_edges(const PathContext& ctx, Point p, Point q) {
 }  // namespace
 
 bool segment_leaves_region(const PathContext& ctx, Point p, Point q) {
-  if (ctx.reference) return leaves_edge_by_edge(ctx, p, q);
-  return leaves_near_edges(ctx, p, q);
+  return ctx.lists_current ? leaves_near_edges(ctx, p, q) : leaves_edge_by_edge(ctx, p, q);
 }
 
 bool segment_leaves_region_reference(Point p, Point q, const Region& region) {
-  return leaves_edge_by_edge(PathContext{region, true, false, nullptr}, p, q);
+  return leaves_edge_by_edge(reference_path_context(region), p, q);
 }
 
 bool segment_leaves_region(Point p, Point q, const Region& region) {
@@ -178,23 +179,44 @@ long long cross(Point o, Point a, Point b) {
 // True when P-Q crosses some edge properly: the edge's ends lie strictly on both sides of P-Q
 // and P, Q strictly on both sides of the edge. Such a shortcut certainly walks outside; the
 // tolerant tests above can miss it when P or Q lies near an edge it runs almost parallel to.
-bool crosses_edge_properly(Point p, Point q, const Region& region) {
+bool crosses_properly(Point p, Point q, Point s, Point e) {
+  const long long s1 = cross(p, q, s), s2 = cross(p, q, e);
+  if ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) {
+    const long long t1 = cross(s, e, p), t2 = cross(s, e, q);
+    if ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0)) return true;
+  }
+  return false;
+}
+
+// Over every polygon's corners: the slow twin.
+bool crosses_edge_properly_reference(Point p, Point q, const Region& region) {
   std::size_t offset = 0;
   int index = 0;
   PolygonRef polygon;
   while (next_polygon(region, offset, index, polygon)) {
     for (int i = 0; i < polygon.count; ++i) {
       const int j = i + 1 < polygon.count ? i + 1 : 0;
-      const Point s{polygon.x(i), polygon.y(i)}, e{polygon.x(j), polygon.y(j)};
-      if (std::max(s.x, e.x) < std::min(p.x, q.x) || std::min(s.x, e.x) > std::max(p.x, q.x) ||
-          std::max(s.y, e.y) < std::min(p.y, q.y) || std::min(s.y, e.y) > std::max(p.y, q.y))
-        continue;  // a proper crossing lies in both boxes
-      const long long s1 = cross(p, q, s), s2 = cross(p, q, e);
-      if ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) {
-        const long long t1 = cross(s, e, p), t2 = cross(s, e, q);
-        if ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0)) return true;
-      }
+      if (crosses_properly(p, q, Point{polygon.x(i), polygon.y(i)}, Point{polygon.x(j), polygon.y(j)})) return true;
     }
+  }
+  return false;
+}
+
+// Over the edge lists, passing over the edges whose box misses the segment's: a proper crossing
+// lies in both boxes.
+bool crosses_edge_properly(const PathContext& ctx, Point p, Point q) {
+  if (!ctx.lists_current) return crosses_edge_properly_reference(p, q, ctx.region);
+  const RegionEdges& edges = ctx.region.edges;
+  const int lo_x = std::min(p.x, q.x), hi_x = std::max(p.x, q.x);
+  const int lo_y = std::min(p.y, q.y), hi_y = std::max(p.y, q.y);
+  const std::int32_t* x = edges.x.data();
+  const std::int32_t* y = edges.y.data();
+  const RegionEdges::Box* boxes = edges.boxes.data();
+  const int count = static_cast<int>(edges.boxes.size()) - 1;  // the last corner starts no edge
+  for (int i = 0; i < count; ++i) {
+    const RegionEdges::Box& box = boxes[i];
+    if (box.hi_x < lo_x || box.lo_x > hi_x || box.hi_y < lo_y || box.lo_y > hi_y) continue;
+    if (crosses_properly(p, q, Point{x[i], y[i]}, Point{x[i + 1], y[i + 1]})) return true;
   }
   return false;
 }
@@ -202,7 +224,7 @@ bool crosses_edge_properly(Point p, Point q, const Region& region) {
 // Whether straightening drops B from A-B-C. Every test is free of side effects; the cheap exact
 // one that forbids the shortcut runs first.
 bool drops_middle(const PathContext& ctx, Point a, Point b, Point c) {
-  return !crosses_edge_properly(a, c, ctx.region) &&
+  return !crosses_edge_properly(ctx, a, c) &&
          (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
           on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) || on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
           (heads_inside(ctx, a, b, c) && heads_inside(ctx, c, b, a) && !segment_leaves_region(ctx, a, c)));

@@ -5,6 +5,7 @@
 // directions and an exact even-odd pass over the edges level with the point. The other cases
 // are left to the edge-by-edge test.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "world/region.h"
@@ -118,6 +119,11 @@ void build_region_edges(Region& region) {
     e.anchor_odd.push_back(odd);
   }
   e.start.push_back(static_cast<int>(e.x.size()));
+  e.boxes.resize(e.x.size(), RegionEdges::Box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
+  for (std::size_t k = 0; k + 1 < e.start.size(); ++k)
+    for (int i = e.start[k]; i < e.start[k + 1] - 1; ++i)
+      e.boxes[static_cast<std::size_t>(i)] = {std::min(e.x[i], e.x[i + 1]), std::max(e.x[i], e.x[i + 1]),
+                                              std::min(e.y[i], e.y[i + 1]), std::max(e.y[i], e.y[i + 1])};
   std::sort(e.rays.begin(), e.rays.end(), [](const Ray& a, const Ray& b) {
     if (!same_direction(a.dx, a.dy, b.dx, b.dy)) return direction_less(a.dx, a.dy, b.dx, b.dy);
     return a.reach < b.reach;
@@ -128,10 +134,14 @@ void build_region_edges(Region& region) {
   build_bands(e);
 }
 
+bool region_edge_lists_current(const Region& region) {
+  const RegionEdges& e = region.edges;
+  return e.polygon_count == region.polygon_count && e.source == region.polygons;
+}
+
 bool region_edges_current(const Region& region) {
   const RegionEdges& e = region.edges;
-  return e.usable && e.polygon_count == region.polygon_count && e.anchor_x == region.anchor_x &&
-         e.anchor_y == region.anchor_y && e.source == region.polygons;
+  return e.usable && e.anchor_x == region.anchor_x && e.anchor_y == region.anchor_y && region_edge_lists_current(region);
 }
 
 int region_contains(int px, int py, const Region& region) {
