@@ -77,6 +77,7 @@ bool ray_search(int& x, int& y, int dx, int dy, const Region& region);
 
 // Whether P lies on the segment from S to S + D, within a pixel.
 bool on_segment(int px, int py, int sx, int sy, int dx, int dy);
+bool on_segment_reference(int px, int py, int sx, int sy, int dx, int dy);  // the slow twin
 // Whether stepping from `start` toward `target` leaves the line start-along into the region.
 bool heads_inside(Point start, Point along, Point target, const Region& region);
 bool segment_leaves_region(Point p, Point q, const Region& region);

@@ -11,6 +11,7 @@
 namespace vexa::world {
 
 namespace {
+constexpr double kOnLineTolerance = 0.02;  // fractions along x and y this close: on the line
 bool in_unit(double v) { return v >= 0.0 && v <= 1.0; }
 bool near_pixel(int px, int py, int qx, int qy) { return std::abs(px - qx) <= 1 && std::abs(py - qy) <= 1; }
 long long squared(Point p, Point q) {
@@ -19,7 +20,7 @@ long long squared(Point p, Point q) {
 }
 }  // namespace
 
-bool on_segment(int px, int py, int sx, int sy, int dx, int dy) {
+bool on_segment_reference(int px, int py, int sx, int sy, int dx, int dy) {
   // Every case below needs P within the segment's box grown by a pixel.
   if (px < std::min(sx, sx + dx) - 1 || px > std::max(sx, sx + dx) + 1 || py < std::min(sy, sy + dy) - 1 ||
       py > std::max(sy, sy + dy) + 1)
@@ -31,10 +32,57 @@ bool on_segment(int px, int py, int sx, int sy, int dx, int dy) {
   const double v = static_cast<double>(px - sx) / dx;
   const double m = static_cast<double>(py - sy) / dy;
   if (!in_unit(v) || !in_unit(m)) return false;
-  if (std::abs(v - m) < 0.02) return true;
+  if (std::abs(v - m) < kOnLineTolerance) return true;
   const double t = (v == 1.0 || v == 0.0) ? m : v;
   return px == round_half(sx + t * dx) && py == round_half(sy + t * dy);
 }
+
+namespace {
+
+// n / d lies in [0, 1] (d is not 0). Exact for any int n and d: a quotient of such integers
+// above 1 is at least 1 + 2^-31, which no rounding brings down to 1.
+bool in_unit_exact(long long n, long long d) { return n == 0 || ((n > 0) == (d > 0) && std::llabs(n) <= std::llabs(d)); }
+
+// The same answers as on_segment_reference with integers where they decide: the fractions along
+// x and y in [0, 1] compared exactly, and their difference against the tolerance exactly (for
+// differences up to 2^16 the exact difference is never nearer the tolerance than 4e-12, far
+// more than the doubles' rounding, so both agree); a tie, or larger numbers, takes the doubles.
+inline __attribute__((always_inline)) bool on_line(int px, int py, int sx, int sy, int dx, int dy) {
+  if (px < std::min(sx, sx + dx) - 1 || px > std::max(sx, sx + dx) + 1 || py < std::min(sy, sy + dy) - 1 ||
+      py > std::max(sy, sy + dy) + 1)
+    return false;
+  if (near_pixel(px, py, sx, sy) || near_pixel(px, py, sx + dx, sy + dy)) return true;
+  if (dx == 0 && dy == 0) return false;
+  const long long nx = px - sx, ny = py - sy;
+  if (dy == 0) return py == sy && in_unit_exact(nx, dx);
+  if (dx == 0) return px == sx && in_unit_exact(ny, dy);
+  if (!in_unit_exact(nx, dx) || !in_unit_exact(ny, dy)) return false;
+  constexpr long long kExactReach = 1 << 16;
+  constexpr long long kToleranceParts = 50;  // kOnLineTolerance is 1 / 50
+  bool close;
+  if (std::llabs(dx) <= kExactReach && std::llabs(dy) <= kExactReach) {
+    const long long difference = kToleranceParts * std::llabs(nx * dy - ny * dx), whole = std::llabs(static_cast<long long>(dx) * dy);
+    close = difference == whole ? std::abs(static_cast<double>(nx) / dx - static_cast<double>(ny) / dy) < kOnLineTolerance
+                                : difference < whole;
+  } else {
+    close = std::abs(static_cast<double>(nx) / dx - static_cast<double>(ny) / dy) < kOnLineTolerance;
+  }
+  if (close) return true;
+  const double t = (nx == dx || nx == 0) ? static_cast<double>(ny) / dy : static_cast<double>(nx) / dx;
+  return px == round_half(sx + t * dx) && py == round_half(sy + t * dy);
+}
+
+}  // namespace
+
+bool on_segment(int px, int py, int sx, int sy, int dx, int dy) { return on_line(px, py, sx, sy, dx, dy); }
+
+namespace {
+// The on-segment test the context asks for.
+inline __attribute__((always_inline)) bool on_line(const PathContext& ctx, int px, int py, int sx, int sy, int dx,
+                                                   int dy) {
+  return ctx.reference ? on_segment_reference(px, py, sx, sy, dx, dy) : on_line(px, py, sx, sy, dx, dy);
+}
+}  // namespace
 
 bool heads_inside(const PathContext& ctx, Point start, Point along, Point target) {
   LineStepper stepper;
@@ -43,7 +91,7 @@ bool heads_inside(const PathContext& ctx, Point start, Point along, Point target
   const int steps = std::max(std::abs(target.x - start.x), std::abs(target.y - start.y));
   for (int i = 0; i <= steps; ++i) {
     if (x == target.x && y == target.y) return true;
-    if (!on_segment(x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return inside(ctx, x, y) > 0;
+    if (!on_line(ctx, x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return inside(ctx, x, y) > 0;
     line_step(stepper, x, y);
   }
   return true;  // the stepper always lands on the target after `steps` steps
@@ -59,7 +107,7 @@ enum class EndCase { kNotOnEdge, kNothing, kCrossing };
 
 // A segment end P lying on the edge S-E (N follows E): does the segment leave the region there?
 EndCase end_point_case(const PathContext& ctx, Point p, Point q, Point s, Point e, Point n, bool& skip) {
-  if (!on_segment(p.x, p.y, s.x, s.y, e.x - s.x, e.y - s.y)) return EndCase::kNotOnEdge;
+  if (!on_line(ctx, p.x, p.y, s.x, s.y, e.x - s.x, e.y - s.y)) return EndCase::kNotOnEdge;
   if (!near_pixel(e.x, e.y, p.x, p.y)) return heads_inside(ctx, p, e, q) ? EndCase::kNothing : EndCase::kCrossing;
   // P sits at the corner E: both edges meeting there decide.
   if (!heads_inside(ctx, p, s, q)) {
@@ -79,7 +127,7 @@ bool corner_crossing_counts(const PathContext& ctx, Point x, Point p, Point q, P
   std::int32_t cx = x.x, cy = x.y;
   for (int i = 0; i < 3; ++i) {
     line_step(stepper, cx, cy);
-    if (on_segment(cx, cy, s.x, s.y, e.x - s.x, e.y - s.y)) return false;
+    if (on_line(ctx, cx, cy, s.x, s.y, e.x - s.x, e.y - s.y)) return false;
     if (cx == q.x && cy == q.y) return false;
     if (inside(ctx, cx, cy) <= 0) return false;
   }
@@ -226,7 +274,8 @@ bool crosses_edge_properly(const PathContext& ctx, Point p, Point q) {
 bool drops_middle(const PathContext& ctx, Point a, Point b, Point c) {
   return !crosses_edge_properly(ctx, a, c) &&
          (squared(a, b) < 4 || squared(c, b) < 4 || squared(a, c) < 4 ||
-          on_segment(c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) || on_segment(a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
+          on_line(ctx, c.x, c.y, a.x, a.y, b.x - a.x, b.y - a.y) ||
+          on_line(ctx, a.x, a.y, b.x, b.y, c.x - b.x, c.y - b.y) ||
           (heads_inside(ctx, a, b, c) && heads_inside(ctx, c, b, a) && !segment_leaves_region(ctx, a, c)));
 }
 

@@ -117,4 +117,21 @@ TEST(PathTwins, ShortcutTestMatchesTheReference) {
     }
 }
 
+TEST(PathTwins, OnSegmentMatchesTheReference) {
+  // Small segments meet the tolerance exactly now and then (26,25 on 0,0 +50,50 is such a tie);
+  // long ones go past the reach of the integer form.
+  std::mt19937 rng(50);
+  for (const int reach : {4, 60, 400, 33000, 100000}) {
+    std::uniform_int_distribution<int> c(-reach, reach);
+    for (int k = 0; k < 40000; ++k) {
+      const int sx = c(rng) / 2, sy = c(rng) / 2, dx = c(rng), dy = c(rng);
+      const int px = sx + (k % 2 ? c(rng) : dx * static_cast<int>(rng() % 101) / 100 + static_cast<int>(rng() % 5) - 2);
+      const int py = sy + (k % 2 ? c(rng) : dy * static_cast<int>(rng() % 101) / 100 + static_cast<int>(rng() % 5) - 2);
+      ASSERT_EQ(on_segment(px, py, sx, sy, dx, dy), on_segment_reference(px, py, sx, sy, dx, dy))
+          << px << "," << py << " on " << sx << "," << sy << " +" << dx << "," << dy;
+    }
+  }
+  EXPECT_EQ(on_segment(26, 25, 0, 0, 50, 50), on_segment_reference(26, 25, 0, 0, 50, 50));
+}
+
 }  // namespace
