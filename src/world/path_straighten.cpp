@@ -91,7 +91,8 @@ bool heads_inside(const PathContext& ctx, Point start, Point along, Point target
   const int steps = std::max(std::abs(target.x - start.x), std::abs(target.y - start.y));
   for (int i = 0; i <= steps; ++i) {
     if (x == target.x && y == target.y) return true;
-    if (!on_line(ctx, x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return inside(ctx, x, y) > 0;
+    // The start and its neighbour are within a pixel of the start: on the line.
+    if (i >= 2 && !on_line(ctx, x, y, start.x, start.y, along.x - start.x, along.y - start.y)) return inside(ctx, x, y) > 0;
     line_step(stepper, x, y);
   }
   return true;  // the stepper always lands on the target after `steps` steps
