@@ -134,28 +134,49 @@ void build_region_edges(Region& region) {
   build_bands(e);
 }
 
-bool region_edge_lists_current(const Region& region) {
+namespace {
+inline bool lists_current(const Region& region) {
   const RegionEdges& e = region.edges;
   return e.polygon_count == region.polygon_count && e.source == region.polygons;
 }
-
-bool region_edges_current(const Region& region) {
+inline bool edges_current(const Region& region) {
   const RegionEdges& e = region.edges;
-  return e.usable && e.anchor_x == region.anchor_x && e.anchor_y == region.anchor_y && region_edge_lists_current(region);
+  return e.usable && e.anchor_x == region.anchor_x && e.anchor_y == region.anchor_y && lists_current(region);
 }
+}  // namespace
 
-int region_contains(int px, int py, const Region& region) {
+bool region_edge_lists_current(const Region& region) { return lists_current(region); }
+bool region_edges_current(const Region& region) { return edges_current(region); }
+
+namespace {
+
+// The answers that need no edges: the anchor, points outside the box, a region of no polygons;
+// 0 when undecided.
+inline int decided_without_edges(int px, int py, const Region& region) {
   if (px == region.anchor_x && py == region.anchor_y) return 1;
   if (px < region.min_x || px > region.max_x || py < region.min_y || py > region.max_y) return -1;
   if (region.polygon_count <= 0) return -1;
-  if (!region_edges_current(region)) return region_contains_reference(px, py, region);
-  return region_contains_current(px, py, region);
+  return 0;
+}
+
+inline __attribute__((always_inline)) int contains_by_edges(int px, int py, const Region& region);
+
+}  // namespace
+
+int region_contains(int px, int py, const Region& region) {
+  if (const int decided = decided_without_edges(px, py, region)) return decided;
+  if (!edges_current(region)) return region_contains_reference(px, py, region);
+  return contains_by_edges(px, py, region);
 }
 
 int region_contains_current(int px, int py, const Region& region) {
-  if (px == region.anchor_x && py == region.anchor_y) return 1;
-  if (px < region.min_x || px > region.max_x || py < region.min_y || py > region.max_y) return -1;
-  if (region.polygon_count <= 0) return -1;
+  if (const int decided = decided_without_edges(px, py, region)) return decided;
+  return contains_by_edges(px, py, region);
+}
+
+namespace {
+
+inline __attribute__((always_inline)) int contains_by_edges(int px, int py, const Region& region) {
   const RegionEdges& e = region.edges;
 
   // A corner on the segment: the nearest corner in the point's direction is not beyond it.
@@ -199,5 +220,7 @@ int region_contains_current(int px, int py, const Region& region) {
   }
   return 1;
 }
+
+}  // namespace
 
 }  // namespace vexa::world
