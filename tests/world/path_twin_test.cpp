@@ -24,7 +24,11 @@ std::vector<Named> fixtures() {
           {"comb", comb()},
           {"pillar", room_with_pillar()},
           {"two pillars", room_with_two_pillars()},
-          {"star", star60()}};
+          {"star", star60()},
+          // A repeated corner, corners on a line and a notch one pixel wide.
+          {"degenerate", make_region({{{0, 0}, {150, 0}, {150, 0}, {300, 0}, {300, 200}, {151, 200}, {151, 60}, {150, 60},
+                                       {150, 200}, {75, 200}, {0, 200}}},
+                                     50, 50)}};
 }
 
 // A random point of the region's box, or one of its corners, or a point on one of its edges.
