@@ -84,6 +84,22 @@ inline void st(std::uint8_t* p, T v) {
   else store32(p, v);
 }
 
+// The plain keyed rows: a key pixel leaves the destination. On x86-64 they are also built for
+// AVX2, and the better build is chosen once at load time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEXA_WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define VEXA_WIDE_ROWS
+#endif
+
+VEXA_WIDE_ROWS void keyed_row16(std::uint16_t* d, const std::uint16_t* s, int w, std::uint16_t key) {
+  for (int j = 0; j < w; ++j) d[j] = s[j] == key ? d[j] : s[j];
+}
+
+VEXA_WIDE_ROWS void keyed_row32(std::uint32_t* d, const std::uint32_t* s, int w, std::uint32_t key) {
+  for (int j = 0; j < w; ++j) d[j] = (s[j] & 0xFFFFFFu) == key ? d[j] : s[j];
+}
+
 template <class T>
 void transparent_direct(GraphicsState& gs, const BlitParams& p) {
   const PixelFormat& f = gs.format;
@@ -97,13 +113,8 @@ void transparent_direct(GraphicsState& gs, const BlitParams& p) {
     T* d = reinterpret_cast<T*>(r.d);
     T* s = reinterpret_cast<T*>(r.s);
     if (!p.shadow && !level) {
-      if constexpr (sizeof(T) == 2) {
-        const std::uint16_t key = f.key16;
-        for (int j = 0; j < w; ++j) d[j] = s[j] == key ? d[j] : s[j];
-      } else {
-        const std::uint32_t key = f.key24;
-        for (int j = 0; j < w; ++j) d[j] = (s[j] & 0xFFFFFFu) == key ? d[j] : s[j];
-      }
+      if constexpr (sizeof(T) == 2) keyed_row16(d, s, w, f.key16);
+      else keyed_row32(d, s, w, f.key24);
       continue;
     }
     for (int j = 0; j < w; ++j) {
