@@ -451,7 +451,6 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     c.force_full = true;
 
   SceneItem* first = core::list_first_as<SceneItem>(scene.items);
-  if (!first) return false;
   const bool restore_rain = optimizedraw && !c.force_full;
 
   // Without a display that darkens, the darkness is drawn into every pixel, so the frame is
@@ -469,7 +468,7 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
   // A whole frame restores every pixel of a view that fills the WorkArea, so the display need
   // not keep the last frame's pixels for it.
   const platform::DisplayInfo shown = display.display_info();
-  if (c.force_full && shown.width == scene.view_w && shown.height == scene.view_h && scene.view_h <= kMaxCopyRows)
+  if (first && c.force_full && shown.width == scene.view_w && shown.height == scene.view_h && scene.view_h <= kMaxCopyRows)
     display.discard_work_area();
 
   platform::Surface s = display.lock_work_area();
@@ -478,6 +477,10 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     return false;
   }
   Frame f{s.pixels, s.pitch, s.width, s.height, std::max(1, s.depth / 8)};
+  if (!first) {
+    display.unlock_work_area();
+    return false;
+  }
   c.drawn_darkness = darkness;
   if (c.rain.intensity != scene.rain_density || c.rain.rate != scene.rain_speed)
     set_rain(c.rain, std::clamp(scene.rain_density, 0, 100), std::clamp(scene.rain_speed, 0, 100));
