@@ -136,7 +136,8 @@ int save_game(SaveState& s, int slot) {
     world::save_music(*s.animation, w, store, kMusicRecord);
   }
   add_record(records, kMusicRecord, std::move(music));
-  if (w.script) add_record(records, kEngineVarsRecord, script::encode_engine_vars(w.script->engine));
+  if (w.script)
+    add_record(records, kEngineVarsRecord, script::encode_engine_vars(script::settled_engine_vars(*w.script)));
   std::vector<std::uint8_t> inventory = inventory_of(s).save_inventory();
   inventory.resize(kInventoryRecordSize, 0);
   add_record(records, kInventoryRecord, std::move(inventory));
