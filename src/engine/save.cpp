@@ -96,6 +96,13 @@ void load_saved_music(SaveState& s, SaveContents& saved) {
 
 }  // namespace
 
+void keep_game_frame(SaveState& s) {
+  const world::WorldState* w = s.world;
+  if (!w || !w->screen_pending || !w->screen) return;
+  if (w->entry_mode != world::kEntryFresh || w->screen->load_mode != 0) return;
+  s.game_frame = shown_frame(s);
+}
+
 int save_game(SaveState& s, int slot) {
   if (!s.world || !s.data) return 0;
   world::WorldState& w = *s.world;
@@ -108,6 +115,7 @@ int save_game(SaveState& s, int slot) {
     core::log_printf(1, "Cannot save game: %s is not open.\n", storage::kPatchFileName);
     return 0;
   }
+  const bool from_menu = w.screen && w.screen->load_mode != 0;
   leave_fresh_screens(w);
   if (!w.screen) {
     core::log_printf(1, "Cannot save game: there is no screen.\n");
@@ -141,7 +149,7 @@ int save_game(SaveState& s, int slot) {
   std::vector<std::uint8_t> inventory = inventory_of(s).save_inventory();
   inventory.resize(kInventoryRecordSize, 0);
   add_record(records, kInventoryRecord, std::move(inventory));
-  Thumbnail thumbnail = shown_frame(s);
+  Thumbnail thumbnail = from_menu && s.game_frame.width > 0 ? s.game_frame : shown_frame(s);
   if (thumbnail.width > 0) add_record(records, kThumbnailRecord, encode_thumbnail(thumbnail));
   add_record(records, kTimeRecord, encode_time_record(s.fixed_time ? s.fixed_time : std::time(nullptr)));
 
