@@ -88,7 +88,7 @@ object setting {
   }
 }
 
-// Back to the game screen the menu was opened over.
+// Back to the game screen the menu was opened over; Escape does the same.
 object btn_resume {
   set_own_depth(10);
   set_cursor("cur_hand");
@@ -97,6 +97,7 @@ object btn_resume {
 
   on info { previous_screen(); }
   on use { previous_screen(); }
+  on key ESCAPE { previous_screen(); }
 }
 
 // Save and Load open their menus over this one; their Back comes here again, and a save or a

@@ -72,8 +72,8 @@ TEST_F(DemoSaveMenu, SavesUnderATypedNameAndLoadsItBack) {
   EXPECT_EQ(log_.find("Cannot show the thumbnail"), std::string::npos) << log_;
 }
 
-// Each step clicks with one button and names the handler it must start; every item is clicked
-// with both buttons on the way.
+// Each step clicks with one button (or presses a key) and names the handler it must start;
+// every item is clicked with both buttons on the way.
 TEST_F(DemoSaveMenu, EveryItemAndSlotAnswersBothButtons) {
   struct Step {
     const char* button;  // "left", "right", or "key"
@@ -97,6 +97,7 @@ TEST_F(DemoSaveMenu, EveryItemAndSlotAnswersBothButtons) {
       {"left", 130, 280, "btn_resume.info"},   {"key", 61, 0, nullptr},  // F3: the load menu
       {"left", 60, 180, "slot.1.info"},        {"right", 120, 108, "slot_picture.1.use"},
       {"right", 570, 22, "menu_back.use"},     {"key", 1, 27, nullptr},
+      {"key", 1, 27, "btn_resume.onkey 1"},    {"key", 1, 27, nullptr},  // Escape resumes, and pauses again
       {"right", 130, 400, "btn_quit.use"},
   };
   std::string replay = "vexa-replay 1\nseed 7\n";
