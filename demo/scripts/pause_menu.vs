@@ -11,7 +11,7 @@ screen pause_menu {
     add_object("menu_fonts");
     add_object("menu_title");
     show_text("menu_title", "txt_pause_title", 1);
-    move_object("menu_title", 60, 24);
+    move_object("menu_title", 60, 12);
     n = 0;
     while (n < 4) {
       n++;
@@ -32,7 +32,7 @@ object setting_name {
   if (clone_number() == 2) show_text(own_name(), "txt_set_sound", 1);
   if (clone_number() == 3) show_text(own_name(), "txt_set_speech", 1);
   if (clone_number() == 4) show_text(own_name(), "txt_set_subtitles", 1);
-  move_object("", 120, 40 + clone_number() * 40);
+  move_object("", 200, 20 + clone_number() * 30);
 }
 
 // The value of a settings line, which a click steps: volumes go 100, 75, 50, 25, 0 and round
@@ -81,7 +81,7 @@ object setting {
         } else {
           show_text(own_name(), "txt_pct_0", 1);
         }
-        move_object("", 400, 40 + clone_number() * 40);
+        move_object("", 400, 20 + clone_number() * 30);
       }
     }
     yield;
@@ -93,7 +93,7 @@ object btn_resume {
   set_own_depth(10);
   set_cursor("cur_hand");
   show_text(own_name(), "txt_resume", 1);
-  move_object("", 120, 270);
+  move_object("", 200, 215);
 
   on info { previous_screen(); }
   on use { previous_screen(); }
@@ -106,7 +106,7 @@ object btn_save {
   set_own_depth(10);
   set_cursor("cur_hand");
   show_text(own_name(), "txt_save", 1);
-  move_object("", 120, 310);
+  move_object("", 200, 255);
 
   on info { goto_screen_fresh("save_menu"); }
   on use { goto_screen_fresh("save_menu"); }
@@ -116,7 +116,7 @@ object btn_load {
   set_own_depth(10);
   set_cursor("cur_hand");
   show_text(own_name(), "txt_load", 1);
-  move_object("", 120, 350);
+  move_object("", 200, 295);
 
   on info { goto_screen_fresh("load_menu"); }
   on use { goto_screen_fresh("load_menu"); }
@@ -127,7 +127,7 @@ object btn_quit {
   set_own_depth(10);
   set_cursor("cur_hand");
   show_text(own_name(), "txt_quit", 1);
-  move_object("", 120, 390);
+  move_object("", 200, 335);
 
   on info { quit(); }
   on use { quit(); }

@@ -82,23 +82,23 @@ TEST_F(DemoSaveMenu, EveryItemAndSlotAnswersBothButtons) {
   };
   const Step steps[] = {
       {"key", 1, 27, nullptr},  // Escape: the pause menu
-      {"left", 410, 90, "setting.1.info"},     {"right", 410, 130, "setting.2.use"},
-      {"left", 410, 170, "setting.3.info"},    {"right", 410, 210, "setting.4.use"},
-      {"right", 410, 90, "setting.1.use"},     {"left", 410, 130, "setting.2.info"},
-      {"right", 410, 170, "setting.3.use"},    {"left", 410, 210, "setting.4.info"},
-      {"left", 130, 320, "btn_save.info"},     {"right", 570, 22, "menu_back.use"},
-      {"right", 130, 360, "btn_load.use"},     {"left", 570, 22, "menu_back.info"},
-      {"right", 130, 280, "btn_resume.use"},   {"key", 1, 27, nullptr},
-      {"right", 130, 320, "btn_save.use"},     {"left", 60, 180, "slot.1.info"},
+      {"left", 410, 56, "setting.1.info"},     {"right", 410, 86, "setting.2.use"},
+      {"left", 410, 116, "setting.3.info"},    {"right", 410, 146, "setting.4.use"},
+      {"right", 410, 56, "setting.1.use"},     {"left", 410, 86, "setting.2.info"},
+      {"right", 410, 116, "setting.3.use"},    {"left", 410, 146, "setting.4.info"},
+      {"left", 230, 265, "btn_save.info"},     {"right", 570, 22, "menu_back.use"},
+      {"right", 230, 305, "btn_load.use"},     {"left", 570, 22, "menu_back.info"},
+      {"right", 230, 225, "btn_resume.use"},   {"key", 1, 27, nullptr},
+      {"right", 230, 265, "btn_save.use"},     {"left", 60, 180, "slot.1.info"},
       {"key", 1, 27, nullptr},                 {"right", 120, 250, "slot_picture.4.use"},
       {"key", 1, 27, nullptr},                 {"right", 260, 180, "slot.2.use"},
       {"key", 1, 27, nullptr},                 {"left", 320, 108, "slot_picture.2.info"},
       {"key", 1, 27, nullptr},                 {"left", 570, 22, "menu_back.info"},
-      {"left", 130, 280, "btn_resume.info"},   {"key", 61, 0, nullptr},  // F3: the load menu
+      {"left", 230, 225, "btn_resume.info"},   {"key", 61, 0, nullptr},  // F3: the load menu
       {"left", 60, 180, "slot.1.info"},        {"right", 120, 108, "slot_picture.1.use"},
       {"right", 570, 22, "menu_back.use"},     {"key", 1, 27, nullptr},
       {"key", 1, 27, "btn_resume.onkey 1"},    {"key", 1, 27, nullptr},  // Escape resumes, and pauses again
-      {"right", 130, 400, "btn_quit.use"},
+      {"right", 230, 345, "btn_quit.use"},
   };
   std::string replay = "vexa-replay 1\nseed 7\n";
   std::vector<std::string> expected;
