@@ -10,18 +10,24 @@ screen pause_menu {
   on init {
     add_object("menu_fonts");
     add_object("menu_title");
-    show_text("menu_title", "txt_pause_title", 1);
-    move_object("menu_title", 60, 12);
-    n = 0;
-    while (n < 4) {
-      n++;
-      add_clone(clone_name("setting_name", n), "setting_name");
-      add_clone(clone_name("setting", n), "setting");
-    }
+    add_object("pause_lines");
     add_object("btn_resume");
     add_object("btn_save");
     add_object("btn_load");
     add_object("btn_quit");
+  }
+}
+
+// The menu's title and settings lines. Back from the save or load menu the screen is put
+// together from its saved state, which keeps no clones: this object's code makes them again.
+object pause_lines {
+  show_text("menu_title", "txt_pause_title", 1);
+  move_object("menu_title", 60, 12);
+  n = 0;
+  while (n < 4) {
+    n++;
+    add_clone(clone_name("setting_name", n), "setting_name");
+    add_clone(clone_name("setting", n), "setting");
   }
 }
 

@@ -27,15 +27,8 @@ screen save_menu {
   on init {
     add_object("menu_fonts");
     add_object("menu_title");
-    show_text("menu_title", "txt_save_title", 1);
-    move_object("menu_title", 40, 12);
     add_object("menu_back");
-    n = 0;
-    while (n < 9) {
-      n++;
-      add_clone(clone_name("slot", n), "slot");
-      add_clone(clone_name("slot_picture", n), "slot_picture");
-    }
+    add_object("menu_slots");
   }
 }
 
@@ -49,20 +42,28 @@ screen load_menu {
   on init {
     add_object("menu_fonts");
     add_object("menu_title");
-    show_text("menu_title", "txt_load_title", 1);
-    move_object("menu_title", 40, 12);
     add_object("menu_back");
-    n = 0;
-    while (n < 9) {
-      n++;
-      add_clone(clone_name("slot", n), "slot");
-      add_clone(clone_name("slot_picture", n), "slot_picture");
-    }
+    add_object("menu_slots");
   }
 }
 
 object menu_title {
   set_own_depth(10);
+}
+
+// The title and the nine slots of the save or the load menu. Back from another menu the screen
+// is put together from its saved state, which keeps no clones: this object's code makes them
+// again.
+object menu_slots {
+  if (menu_saving) show_text("menu_title", "txt_save_title", 1);
+  else show_text("menu_title", "txt_load_title", 1);
+  move_object("menu_title", 40, 12);
+  n = 0;
+  while (n < 9) {
+    n++;
+    add_clone(clone_name("slot", n), "slot");
+    add_clone(clone_name("slot_picture", n), "slot_picture");
+  }
 }
 
 object menu_back {

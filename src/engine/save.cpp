@@ -55,13 +55,15 @@ world::RecordStore capture_store(std::vector<std::uint8_t>& into) {
   return s;
 }
 
-// Leaves screens entered fresh (menus) so that the game is saved where it is played.
+// Leaves screens entered fresh (menus, one opened from another) so that the game is saved where
+// it is played. A screen loaded in place of another may reuse its memory: the load count tells
+// whether a screen was left.
 void leave_fresh_screens(world::WorldState& w) {
   if (w.screen_pending) world::perform_screen_change(w);
   for (int i = 0; i < world::kMaxLoadsPerChange && w.screen && w.screen->load_mode != 0; ++i) {
-    world::Screen* before = w.screen;
+    const auto before = w.screen_serial;
     world::back_to_game(w);
-    if (w.screen == before) break;  // no way back: save here
+    if (w.screen_serial == before) break;  // no way back: save here
   }
 }
 

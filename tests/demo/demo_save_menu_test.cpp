@@ -1,7 +1,8 @@
-// The demo's menus, played from recordings: the pause menu and its settings on the way; F2
-// opens the save menu, a slot takes a typed name and the game is saved there; F3 opens the load
-// menu and the slot loads. Every menu item and slot answers both mouse buttons, and a volume set
-// in the menu survives the curtains of the screens that follow.
+// The demo's menus, played from recordings: the pause menu and its settings on the way; its
+// Save opens the save menu, a slot takes a typed name and the game screen behind both menus is
+// saved there; F3 opens the load menu and the slot loads. Every menu item and slot answers both
+// mouse buttons, F2 and F3 open their menus, and a volume set in the menu survives the curtains
+// of the screens that follow.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../support/files.h"
+#include "storage/db_image.h"
 #include "../support/run_program.h"
 
 namespace {
@@ -63,6 +65,14 @@ TEST_F(DemoSaveMenu, SavesUnderATypedNameAndLoadsItBack) {
   const std::string names = vexa::test_support::file_text(folder_ / "savnames.txt");
   ASSERT_GE(names.size(), 51u);
   EXPECT_EQ(std::string(names.c_str()), "ab");
+  // Saved in the study, not in a menu.
+  const std::vector<std::uint8_t> save = vexa::test_support::file_bytes(folder_ / "save.0");
+  vexa::storage::DbImage image;
+  std::string error;
+  ASSERT_TRUE(vexa::storage::read_db_image(save.data(), save.size(), image, error)) << error;
+  const vexa::storage::ImageSlot* screen = vexa::storage::find_image_slot(image, "__vexa_s");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(save.data() + screen->offset), "study");
   // The music's volume stepped down in the pause menu stays through every screen change and
   // the load: the curtains that fade the screens in go back to it, not to the old 80.
   const std::vector<std::string> volumes = lines_starting("music_volume=");
@@ -87,16 +97,19 @@ TEST_F(DemoSaveMenu, EveryItemAndSlotAnswersBothButtons) {
       {"right", 410, 56, "setting.1.use"},     {"left", 410, 86, "setting.2.info"},
       {"right", 410, 116, "setting.3.use"},    {"left", 410, 146, "setting.4.info"},
       {"left", 230, 265, "btn_save.info"},     {"right", 570, 22, "menu_back.use"},
+      {"left", 410, 86, "setting.2.info"},  // the pause menu put together again
       {"right", 230, 305, "btn_load.use"},     {"left", 570, 22, "menu_back.info"},
       {"right", 230, 225, "btn_resume.use"},   {"key", 1, 27, nullptr},
-      {"right", 230, 265, "btn_save.use"},     {"left", 60, 180, "slot.1.info"},
+      {"right", 230, 265, "btn_save.use"},     {"key", 61, 0, nullptr},  // F3 over the save menu
+      {"left", 570, 22, "menu_back.info"},     {"left", 60, 180, "slot.1.info"},  // its slots again
       {"key", 1, 27, nullptr},                 {"right", 120, 250, "slot_picture.4.use"},
       {"key", 1, 27, nullptr},                 {"right", 260, 180, "slot.2.use"},
       {"key", 1, 27, nullptr},                 {"left", 320, 108, "slot_picture.2.info"},
       {"key", 1, 27, nullptr},                 {"left", 570, 22, "menu_back.info"},
       {"left", 230, 225, "btn_resume.info"},   {"key", 61, 0, nullptr},  // F3: the load menu
       {"left", 60, 180, "slot.1.info"},        {"right", 120, 108, "slot_picture.1.use"},
-      {"right", 570, 22, "menu_back.use"},     {"key", 1, 27, nullptr},
+      {"right", 570, 22, "menu_back.use"},     {"key", 60, 0, nullptr},  // F2: the save menu
+      {"left", 570, 22, "menu_back.info"},     {"key", 1, 27, nullptr},
       {"key", 1, 27, "btn_resume.onkey 1"},    {"key", 1, 27, nullptr},  // Escape resumes, and pauses again
       {"right", 230, 345, "btn_quit.use"},
   };

@@ -163,6 +163,22 @@ TEST_F(SaveGameTest, SaveFromAMenuScreenSavesTheGameScreen) {
   EXPECT_STREQ(reinterpret_cast<const char*>(record(bytes, image, "__vexa_s").data()), "garden");
 }
 
+// A save menu opened from a pause menu that was opened over the game saves the game screen,
+// and the slot names are kept: both menus are left on the way.
+TEST_F(SaveGameTest, SaveFromAMenuOpenedFromAMenuSavesTheGameScreen) {
+  add_record("pause", ".class screen\nhold:\n  OP_YIELD\n  jump hold\nend\n");
+  add_record("menu", ".class screen\n  OP_YIELD\n  push 4\n  OP_SAVE_GAME\nhold:\n  OP_YIELD\n  jump hold\nend\n");
+  play();
+  go("pause", world::kEntryFresh);
+  tick();
+  go("menu", world::kEntryFresh);
+  tick();  // the menu saves
+  EXPECT_STREQ(screen().name, "garden");
+  std::vector<std::uint8_t> bytes;
+  storage::DbImage image = image_of("save.4", bytes);
+  EXPECT_STREQ(reinterpret_cast<const char*>(record(bytes, image, "__vexa_s").data()), "garden");
+}
+
 // The menu's settings (volumes, subtitles) are kept in the save and come back with it, even
 // when the save is made while the game screen is still fading in behind the menu.
 TEST_F(SaveGameTest, SettingsMadeInAMenuAreSavedAndLoadedBack) {
