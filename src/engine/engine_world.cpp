@@ -133,6 +133,7 @@ void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->bw_work_area = e.graphics.bw_work_area.data();
+  e.world->bw_drawn = &e.graphics.bw_drawn;
   e.world->palette = e.graphics.palette;
   e.world->shadow_level = &e.graphics.shadow_level;
   e.animation->bits = mode.depth;
@@ -158,7 +159,10 @@ void start_display_parts(Engine& e) {
   if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, info.green_6bit, e.options))
     core::fatal_error("Fatal: out of memory allocating LoadArea\n");
   graphics::log_shadow_bounds(e.graphics.format);
-  if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
+  if (e.world) {
+    e.world->bw_work_area = e.graphics.bw_work_area.data();
+    e.world->bw_drawn = &e.graphics.bw_drawn;
+  }
   graphics::resources_init(e.graphics);
   world::init_sound_groups(*e.animation);
   e.platform->set_palette(e.graphics.palette, 0, 256);
