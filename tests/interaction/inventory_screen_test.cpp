@@ -173,6 +173,26 @@ TEST_F(InventoryScreenTest, ThingThatCannotBeHeldStaysInItsSlot) {
   EXPECT_EQ(peers_.held, object("coin"));
 }
 
+// Packing the slots while the inventory screen is kept moves the pictures with their things, so
+// that each thing is drawn in the cell a click on it reaches.
+TEST_F(InventoryScreenTest, PackingMovesThePicturesWithTheirSlots) {
+  go("garden");
+  take(inv_, "key");
+  take(inv_, "coin");
+  ASSERT_TRUE(toggle_inventory(inv_));
+  toggle_inventory(inv_);  // the screen is kept, set aside
+  pack(inv_);
+  ASSERT_EQ(slots_text(), "0:key:1 1:coin:1");
+  ASSERT_TRUE(toggle_inventory(inv_));
+  for (int slot : {0, 1}) {
+    GameObject* thing = object_in_slot(inv_, slot);
+    ASSERT_NE(thing, nullptr);
+    ASSERT_NE(thing->picture, nullptr);
+    EXPECT_EQ(thing->picture->picture.x, (slot % 7) * 616 / 7 + (70 - kCursorWidth) / 2 + 20) << slot;
+    EXPECT_EQ(thing->picture->picture.y, (slot / 7) * 445 / 5 + (71 - kCursorHeight) / 2 + 27) << slot;
+  }
+}
+
 TEST_F(InventoryScreenTest, HeldObjectGoesToTheGameScreenAndBack) {
   go("garden");
   take(inv_, "key");
