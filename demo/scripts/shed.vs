@@ -65,4 +65,5 @@ object shed_to_quay {
     curtain(1, 0, 0);
     goto_screen("quay");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }

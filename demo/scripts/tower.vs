@@ -84,4 +84,5 @@ object tower_to_cliff {
     curtain(1, 0, 0);
     goto_screen("cliff");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }
