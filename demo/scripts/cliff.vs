@@ -21,6 +21,8 @@ screen cliff {
 
   on init {
     add_object("tower_door");
+    add_object("cliff_lighthouse");
+    add_object("cliff_sea");
     add_object("cliff_to_quay");
   }
 }
@@ -48,6 +50,8 @@ object tower_door {
       goto_screen("tower");
     } else {
       tell(-1, "txt_door_locked");
+      // a hint while the way to the key is still unknown
+      if (!brann_asked && !brann_angry && !brann_paid) tell(-1, "txt_door_hint");
     }
   }
   on with tower_key {

@@ -28,6 +28,8 @@ screen quay {
     add_object("boat");
     add_object("quay_to_shed");
     add_object("quay_to_cliff");
+    add_object("quay_lighthouse");
+    add_object("quay_lamp_post");
     add_object("quay_hello");
   }
 }

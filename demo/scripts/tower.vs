@@ -17,6 +17,7 @@ screen tower {
 
   on init {
     add_object("great_lamp");
+    add_object("tower_stair");
     add_object("tower_to_cliff");
   }
 }
