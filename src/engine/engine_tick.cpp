@@ -51,6 +51,7 @@ int frame_tick(Engine& e) {
   if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
 
   if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
+  keep_game_frame(e.saves);
   if (e.world) world::perform_screen_change(*e.world);
 
   step(s.animation_tick);
