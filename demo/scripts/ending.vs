@@ -51,7 +51,6 @@ object new_game_prompt {
 object ending_click {
   set_own_depth(400);
   set_region("title_area");
-  set_text("txt_new_game");
 
   on info {
     new_game();

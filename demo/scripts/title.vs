@@ -48,7 +48,6 @@ object title_help {
 object title_click {
   set_own_depth(400);
   set_region("title_area");
-  set_text("txt_begin");
 
   on info {
     came_from = FROM_TITLE;
