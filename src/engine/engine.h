@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "engine/film_playback.h"
 #include "engine/engine_player.h"
+#include "engine/tick_profile.h"
 #include "graphics/compositor.h"
 #include "graphics/font.h"
 #include "graphics/graphics_state.h"
@@ -65,6 +66,7 @@ struct TickState {
   bool quit_requested = false;    // the close request of the idle step
   long long ticks = 0;            // frame ticks run so far
   double compose_seconds = 0;     // wall time spent composing frames (for benchmarks)
+  TickProfile profile;            // per-part time of the ticks, when switched on
 };
 
 // The per-tick work of the subsystems, called by frame_tick in its fixed order. The engine
@@ -113,6 +115,7 @@ struct RunOptions {
   std::string dump_folder;      // presented frames are written here as NNNNNN.png
   std::vector<long long> dump_at;  // only these ticks (empty: every tick)
   long long dump_every = 1;
+  int load_slot = -1;           // 0..98: the saved game to start from (--load)
 };
 
 // The whole engine. Every subsystem's whole-run state lives here; the world and the script
@@ -207,6 +210,11 @@ void wire_inventory(Engine& engine);
 void free_engine_inventory(Engine& engine);
 // The screen a change leaves is the game screen, never the inventory's: an open one closes.
 void close_inventory_for_screen_change(Engine& engine);
+// With --load: loads the saved game of the slot in place of the start screen, once the display
+// is up; a missing or refused save is logged and the start screen is entered as usual.
+void load_start_save(Engine& engine);
+// With the tick profile on: logs its one-line summary (before shutdown, while the log is open).
+void log_tick_profile(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

@@ -38,6 +38,13 @@ template <class F, class... A>
 void step(const F& f, A&&... args) {
   if (f) f(std::forward<A>(args)...);
 }
+// A step whose time goes to one part of the tick profile.
+template <class F, class... A>
+void timed(TickProfile& profile, TickPart part, const F& f, A&&... args) {
+  if (!f) return;
+  TickTimer timer(profile, part);
+  f(std::forward<A>(args)...);
+}
 }  // namespace
 
 int frame_tick(Engine& e) {
@@ -46,16 +53,22 @@ int frame_tick(Engine& e) {
   const bool slow = e.options.slowcomp != 0;
   ++t.ticks;
 
-  if (!(slow && t.half_tick == 0)) step(s.restore_background);
+  if (!(slow && t.half_tick == 0)) timed(t.profile, TickPart::Composing, s.restore_background);
   if (s.check_end_flag && s.check_end_flag() == 0) return 0;
-  if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
+  if (e.options.normalize_speed && !(slow && t.half_tick == 0)) {
+    TickTimer timer(t.profile, TickPart::Waiting);
+    tick_pacing(e);
+  }
 
-  if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
-  if (e.world) world::perform_screen_change(*e.world);
+  if (e.world && e.world->screen_pending) {
+    TickTimer timer(t.profile, TickPart::Screens);
+    close_inventory_for_screen_change(e);
+    world::perform_screen_change(*e.world);
+  }
 
-  step(s.animation_tick);
-  step(s.sound_tick);
-  step(s.run_processes);
+  timed(t.profile, TickPart::Animation, s.animation_tick);
+  timed(t.profile, TickPart::Sound, s.sound_tick);
+  timed(t.profile, TickPart::Script, s.run_processes);
   // The mouse's world position of this tick lives in the input layer.
   int& mouse_x = e.input.tick_mouse_x;
   int& mouse_y = e.input.tick_mouse_y;
@@ -64,14 +77,15 @@ int frame_tick(Engine& e) {
   step(s.update_inventory_region, mouse_x, mouse_y);
   step(s.update_hovered, mouse_x, mouse_y);
   step(s.dispatch_event);
-  step(s.move_character);
-  step(s.check_traps);
+  timed(t.profile, TickPart::Characters, s.move_character);
+  timed(t.profile, TickPart::Characters, s.check_traps);
   step(s.cursor_animation);
   step(s.scroll_follow);
   step(s.tool_tick);
   if (e.world && e.world->screen_pending) return 2;
   if (t.half_tick == 0 && !t.film_playing && s.compose) {
     auto start = std::chrono::steady_clock::now();
+    TickTimer timer(t.profile, TickPart::Composing);
     s.compose();
     t.compose_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
@@ -94,8 +108,9 @@ void idle_step(Engine& e) {
     return;
   }
   ++t.idle_count;
+  TickTimer whole(t.profile, TickPart::Other, true);
   if (t.film_playing) {
-    step(e.steps.film_step);
+    timed(t.profile, TickPart::Films, e.steps.film_step);
     return;
   }
   bool film_before = t.film_playing;
@@ -105,7 +120,7 @@ void idle_step(Engine& e) {
     return;
   }
   if (r == 1 && !(t.film_playing && !film_before)) {
-    step(e.steps.present);
+    timed(t.profile, TickPart::Composing, e.steps.present);
     dump_frame(e);
     if (!t.hide_cursor) {
       t.hide_cursor = true;
