@@ -1,0 +1,23 @@
+# The recorded play-through that the walkthrough test and benchmark replay: the replay file, the
+# screen it must end on, the game folder, then the words the player starts with (none: "main").
+# The stand-in plays today's study; the adventure's walkthrough replaces it here.
+set(VEXA_WALKTHROUGH ${PROJECT_SOURCE_DIR}/tests/demo/walkthrough_standin.replay pause_menu ${CMAKE_BINARY_DIR}/demo study)
+
+# Where the benchmark falls back to when the replay above is missing: the stand-in and its words.
+set(VEXA_WALKTHROUGH_STANDIN ${PROJECT_SOURCE_DIR}/tests/demo/walkthrough_standin.replay study)
+
+# Defines VEXA_WALKTHROUGH_REPLAY, _SCREEN, _GAME and _START for a target from the list above,
+# and VEXA_STANDIN_REPLAY and _START from the fallback.
+function(vexa_walkthrough_definitions target)
+  list(GET VEXA_WALKTHROUGH 0 replay)
+  list(GET VEXA_WALKTHROUGH 1 screen)
+  list(GET VEXA_WALKTHROUGH 2 game)
+  list(SUBLIST VEXA_WALKTHROUGH 3 -1 start)
+  list(JOIN start " " start)
+  target_compile_definitions(${target} PRIVATE VEXA_WALKTHROUGH_REPLAY="${replay}" VEXA_WALKTHROUGH_SCREEN="${screen}"
+                             VEXA_WALKTHROUGH_GAME="${game}" VEXA_WALKTHROUGH_START="${start}")
+  list(GET VEXA_WALKTHROUGH_STANDIN 0 standin)
+  list(SUBLIST VEXA_WALKTHROUGH_STANDIN 1 -1 standin_start)
+  list(JOIN standin_start " " standin_start)
+  target_compile_definitions(${target} PRIVATE VEXA_STANDIN_REPLAY="${standin}" VEXA_STANDIN_START="${standin_start}")
+endfunction()
