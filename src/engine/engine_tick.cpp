@@ -60,11 +60,10 @@ int frame_tick(Engine& e) {
     tick_pacing(e);
   }
 
-  if (e.world && e.world->screen_pending) {
-    TickTimer timer(t.profile, TickPart::Screens);
-    close_inventory_for_screen_change(e);
-    world::perform_screen_change(*e.world);
-  }
+  TickTimer screens(t.profile, TickPart::Screens);
+  if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
+  if (e.world) world::perform_screen_change(*e.world);
+  screens.stop();
 
   timed(t.profile, TickPart::Animation, s.animation_tick);
   timed(t.profile, TickPart::Sound, s.sound_tick);

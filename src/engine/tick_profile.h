@@ -11,8 +11,8 @@ namespace vexa::engine {
 // Waiting is the pacing's sleep to the next tick boundary (none under --fast).
 enum class TickPart { Script, Characters, Animation, Composing, Sound, Screens, Films, Waiting, Other };
 constexpr int kTickParts = 9;
-constexpr const char* kTickPartNames[kTickParts] = {"script", "characters", "animation", "composing", "sound",
-                                                    "screens", "films",     "waiting",   "other"};
+constexpr const char* kTickPartNames[kTickParts] = {"script",  "characters", "animation", "composing", "sound",
+                                                    "screens", "films",      "waiting",   "other"};
 
 // Whole run: switched on before the engine starts; read after it returns.
 struct TickProfile {
@@ -29,8 +29,11 @@ class TickTimer {
       : profile_(profile), part_(part), whole_(whole_step) {
     if (profile_.on) start_ = std::chrono::steady_clock::now();
   }
-  ~TickTimer() {
-    if (!profile_.on) return;
+  ~TickTimer() { stop(); }
+  // Ends the span before the timer's scope does; later calls add nothing.
+  void stop() {
+    if (!profile_.on || stopped_) return;
+    stopped_ = true;
     const std::int64_t ns =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
     if (whole_) {
@@ -47,6 +50,7 @@ class TickTimer {
   TickProfile& profile_;
   TickPart part_;
   bool whole_;
+  bool stopped_ = false;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -7,25 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/files.h"
 #include "../support/run_program.h"
+#include "walkthrough_log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> screens_entered(const std::string& log) {
-  std::vector<std::string> screens;
-  const std::string prefix = "Loading screen object ";
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) screens.push_back(line.substr(prefix.size()));
-  return screens;
-}
+using vexa::test_support::screens_entered;
 
 class DemoLoadOption : public ::testing::Test {
  protected:
