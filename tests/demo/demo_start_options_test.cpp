@@ -1,6 +1,6 @@
 // The player's --load SLOT: a run starts in the game saved in the slot instead of the start
 // screen; a missing or broken save is logged and the start screen is entered as usual; a slot
-// that is no number from 0 to 98 is refused on the command line.
+// that is no number from 0 to 98 is refused on the command line. --profile's line at exit.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,11 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using vexa::test_support::screens_entered;
 
-class DemoLoadOption : public ::testing::Test {
+class DemoStartOptions : public ::testing::Test {
  protected:
   // One game folder with a save in slot 0, made in the study through the save menu.
   static void SetUpTestSuite() {
-    folder_ = fs::temp_directory_path() / ("vexa_load_option_" + std::to_string(::getpid()));
+    folder_ = fs::temp_directory_path() / ("vexa_start_options_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::copy(VEXA_BUILD_DIR "/demo", folder_, fs::copy_options::recursive);
     for (const char* stale : {"save.0", "savnames.txt", "patch.adb"}) fs::remove(folder_ / stale);
@@ -50,7 +50,7 @@ class DemoLoadOption : public ::testing::Test {
   static inline int saved_ = -1;
 };
 
-TEST_F(DemoLoadOption, StartsInTheSavedGameOrAtTheStartScreenWhenTheSaveCannotBeLoaded) {
+TEST_F(DemoStartOptions, StartsInTheSavedGameOrAtTheStartScreenWhenTheSaveCannotBeLoaded) {
   ASSERT_EQ(saved_, 0);
   ASSERT_TRUE(fs::exists(folder_ / "save.0"));
   struct Case {
@@ -78,12 +78,22 @@ TEST_F(DemoLoadOption, StartsInTheSavedGameOrAtTheStartScreenWhenTheSaveCannotBe
   EXPECT_NE(log.find("Cannot load game: cannot open save.4"), std::string::npos) << log;
 }
 
-TEST_F(DemoLoadOption, ASlotThatIsNoNumberFrom0To98IsRefused) {
+TEST_F(DemoStartOptions, ASlotThatIsNoNumberFrom0To98IsRefused) {
   for (const char* slot : {"x", "99", "-1", "", "1x"}) {
     std::string log;
     EXPECT_EQ(start({"--load", slot}, log), 2) << "--load '" << slot << "'";
     EXPECT_TRUE(log.empty()) << "the game started for --load '" << slot << "'";
   }
+}
+
+TEST_F(DemoStartOptions, ProfileLogsWhereTheTicksTimeWentAtExit) {
+  std::string log;
+  ASSERT_EQ(start({"--profile"}, log), 0);
+  const std::size_t at = log.find("Tick profile: 40 ticks in ");
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_LT(at, log.find("VEXA normal shutdown"));
+  EXPECT_EQ(start({}, log), 0);
+  EXPECT_EQ(log.find("Tick profile"), std::string::npos) << "profiled without --profile";
 }
 
 }  // namespace
