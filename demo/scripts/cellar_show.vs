@@ -1,5 +1,5 @@
 // The cellar's show: the room is dark, the lamp gives light and the rain falls and thickens;
-// then the curtain falls and the game starts again, fresh, at "main".
+// then the curtain falls and the game starts again, fresh, at "showcase".
 object cellar_show {
   on init {
     screen_fade(45);  // after the opening curtain, which restores the fade it found
@@ -18,6 +18,6 @@ object cellar_show {
     sleep(40);
     screen_fade(0);
     curtain(1, 0, 0);
-    goto_screen_fresh("main");
+    goto_screen_fresh("showcase");
   }
 }

@@ -3,7 +3,7 @@
 // The start screen: a keyed lamp, a flickering flame, a spinning sign (an AVI animation), a
 // crate that is cropped away and a lamp clone that walks across. The music starts here once and
 // plays on through every screen.
-screen main {
+screen showcase {
   make_background();
   set_picture("bg_main");
   set_walk_region("main_walk");
@@ -15,7 +15,7 @@ screen main {
     add_object("sign");
     add_object("lamp");
     add_object("crate");
-    add_object("main_show");
+    add_object("showcase_show");
   }
 }
 

@@ -32,7 +32,7 @@ class DemoFilm : public ::testing::Test {
   // Plays the demo for `ticks` with extra options; gives the "Film end" line of the log.
   std::string play(int ticks, std::vector<std::string> extra) {
     std::vector<std::string> args = {"--headless", "--fast", "--ticks", std::to_string(ticks), "--data",
-                                     folder_.string(), "--log", (folder_ / "run.log").string()};
+                                     folder_.string(), "--log", (folder_ / "run.log").string(), "showcase"};
     args.insert(args.end(), extra.begin(), extra.end());
     EXPECT_EQ(vexa::test_support::run_program(VEXA_BUILD_DIR "/vexa", args), 0);
     std::ifstream in(folder_ / "run.log");

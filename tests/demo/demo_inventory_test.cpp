@@ -38,7 +38,7 @@ class DemoInventory : public ::testing::Test {
     int status = vexa::test_support::run_program(
         VEXA_BUILD_DIR "/vexa", {"--headless", "--fast", "--ticks", std::to_string(last_tick), "--replay",
                                  replay.string(), "--dump-frames", (folder_ / "frames").string(), "--dump-at", ticks,
-                                 "--data", folder_.string(), "--log", log.string()});
+                                 "--data", folder_.string(), "--log", log.string(), "showcase"});
     EXPECT_EQ(status, 0);
     std::ifstream in(log);
     std::vector<std::string> lines;

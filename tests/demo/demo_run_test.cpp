@@ -1,6 +1,7 @@
-// Plays the built demo headless for one full round of its screens and reads the log: no script
-// error, no missing resource, no instruction the engine lacks, every screen's show started, and
-// the garden restored from its saved state on the second visit.
+// Plays the built demo's self-running round (started at the screen "showcase") headless for one
+// full round of its screens and reads the log: no script error, no missing resource, no
+// instruction the engine lacks, every screen's show started, and the garden restored from its
+// saved state on the second visit.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../support/run_program.h"
+#include "demo_log.h"
 
 namespace {
 
@@ -30,12 +32,7 @@ std::string player() {
 // Runs the player and returns its exit status (-1 when it did not exit normally).
 int run_player(const std::vector<std::string>& args) { return vexa::test_support::run_program(player(), args); }
 
-std::vector<std::string> read_lines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using vexa::demo_test::read_lines;
 
 class DemoRun : public ::testing::Test {
  protected:
@@ -47,7 +44,7 @@ class DemoRun : public ::testing::Test {
     fs::copy(VEXA_BUILD_DIR "/demo", folder, fs::copy_options::recursive);
     log_path_ = folder / "run.log";
     status_ = run_player({"--headless", "--fast", "--ticks", std::to_string(kRoundTicks), "--data", folder.string(),
-                          "--log", log_path_.string()});
+                          "--log", log_path_.string(), "showcase"});
     log_ = read_lines(log_path_);
     fs::remove_all(folder);
   }
@@ -76,21 +73,16 @@ TEST_F(DemoRun, EndsCleanly) {
 }
 
 TEST_F(DemoRun, LogsNoFault) {
-  // Messages that mean the demo or the engine went wrong.
-  const char* kFaults[] = {"Cannot find",      "is not available", "Error ",          "stack underflow",
-                           "stack overflow",   "Invalid ",         "used before definition",
-                           "does not exist",   "is not in the scene", "Cannot remove", "was not found",
-                           "is not found",     "Patch error",      "Cannot read code", "Fatal"};
   for (const auto& line : log_)
-    for (const char* fault : kFaults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
+    for (const char* fault : vexa::demo_test::kLogFaults) EXPECT_EQ(line.find(fault), std::string::npos) << line;
 }
 
 TEST_F(DemoRun, EveryScreenShowsAndTheGardenKeepsItsState) {
   // The objects each step adds, in the order a round adds them: the garden's second visit adds
   // its show and the crate back from the saved state, but not the plaque its first act removed.
   const std::vector<std::string> kRound = {
-      "main_show",  "plaque",    "garden_show", "crate",       "hall_wall", "hall_show",
-      "garden_show", "crate",    "cellar_show", "main_show"};
+      "showcase_show", "plaque", "garden_show", "crate",       "hall_wall", "hall_show",
+      "garden_show", "crate",    "cellar_show", "showcase_show"};
   std::vector<std::string> names = added();
   std::size_t at = 0;
   std::size_t second_garden = 0;

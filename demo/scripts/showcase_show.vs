@@ -1,7 +1,7 @@
 // Runs the start screen's show: plays the intro film once (a key or a click skips it), starts
 // the music once, clones the lamp and walks the clone across the screen while it fades, crops
 // the crate away bit by bit, removes both and goes on.
-object main_show {
+object showcase_show {
   on init {
     if (!var_exists(intro_seen)) {
       intro_seen = 1;
