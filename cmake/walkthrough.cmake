@@ -1,7 +1,8 @@
 # The recorded play-through that the walkthrough test and benchmark replay: the replay file, the
 # screen it must end on, the game folder, then the words the player starts with (none: "main").
-# The stand-in plays today's study; the adventure's walkthrough replaces it here.
-set(VEXA_WALKTHROUGH ${PROJECT_SOURCE_DIR}/tests/demo/walkthrough_standin.replay pause_menu ${CMAKE_BINARY_DIR}/demo study)
+# The study's stand-in takes its place with:
+#   set(VEXA_WALKTHROUGH ${PROJECT_SOURCE_DIR}/tests/demo/walkthrough_standin.replay pause_menu ${CMAKE_BINARY_DIR}/demo study)
+set(VEXA_WALKTHROUGH ${PROJECT_SOURCE_DIR}/tests/demo/walkthrough.replay ending ${CMAKE_BINARY_DIR}/demo)
 
 # Where the benchmark falls back to when the replay above is missing: the stand-in and its words.
 set(VEXA_WALKTHROUGH_STANDIN ${PROJECT_SOURCE_DIR}/tests/demo/walkthrough_standin.replay study)
