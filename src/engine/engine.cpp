@@ -152,7 +152,7 @@ int run_engine(Engine& e, const char* command_line) {
     return 0;
   }
   after_window_setup(e);
-  load_start_save(e);
+  start_run_options(e);
   char fpu[1001];
   core::fpu_report(fpu, sizeof fpu);
   core::log_printf(2, "%s", fpu);

@@ -210,9 +210,13 @@ void wire_inventory(Engine& engine);
 void free_engine_inventory(Engine& engine);
 // The screen a change leaves is the game screen, never the inventory's: an open one closes.
 void close_inventory_for_screen_change(Engine& engine);
-// With --load: loads the saved game of the slot in place of the start screen, once the display
-// is up; a missing or refused save is logged and the start screen is entered as usual.
+// What the run options add once the display is up: the profiled steps, the saved game to start.
+void start_run_options(Engine& engine);
+// With --load: loads the saved game of the slot in place of the start screen; a missing or
+// refused save is logged and the start screen is entered as usual.
 void load_start_save(Engine& engine);
+// With the tick profile on: every step of the tick, as wired, adds its time to its part.
+void profile_tick_steps(Engine& engine);
 // With the tick profile on: logs its one-line summary (before shutdown, while the log is open).
 void log_tick_profile(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.

@@ -17,6 +17,7 @@ void sleep_ms(Engine& e, int ms) { e.platform->sleep_ms(ms); }
 // Sleeps until the next tick boundary: never starts a tick early, never makes up a slow one
 // (the next span is measured from the moment the wait ended).
 void tick_pacing(Engine& e) {
+  TickTimer waiting(e.tick.profile, TickPart::Waiting);
   std::uint64_t frequency = performance_frequency(e);
   std::uint64_t span = frequency / kTicksPerSecond;
   if (e.options.slowcomp) span *= 2;
@@ -38,13 +39,6 @@ template <class F, class... A>
 void step(const F& f, A&&... args) {
   if (f) f(std::forward<A>(args)...);
 }
-// A step whose time goes to one part of the tick profile.
-template <class F, class... A>
-void timed(TickProfile& profile, TickPart part, const F& f, A&&... args) {
-  if (!f) return;
-  TickTimer timer(profile, part);
-  f(std::forward<A>(args)...);
-}
 }  // namespace
 
 int frame_tick(Engine& e) {
@@ -53,21 +47,18 @@ int frame_tick(Engine& e) {
   const bool slow = e.options.slowcomp != 0;
   ++t.ticks;
 
-  if (!(slow && t.half_tick == 0)) timed(t.profile, TickPart::Composing, s.restore_background);
+  if (!(slow && t.half_tick == 0)) step(s.restore_background);
   if (s.check_end_flag && s.check_end_flag() == 0) return 0;
-  if (e.options.normalize_speed && !(slow && t.half_tick == 0)) {
-    TickTimer timer(t.profile, TickPart::Waiting);
-    tick_pacing(e);
-  }
+  if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
 
   TickTimer screens(t.profile, TickPart::Screens);
   if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
   if (e.world) world::perform_screen_change(*e.world);
   screens.stop();
 
-  timed(t.profile, TickPart::Animation, s.animation_tick);
-  timed(t.profile, TickPart::Sound, s.sound_tick);
-  timed(t.profile, TickPart::Script, s.run_processes);
+  step(s.animation_tick);
+  step(s.sound_tick);
+  step(s.run_processes);
   // The mouse's world position of this tick lives in the input layer.
   int& mouse_x = e.input.tick_mouse_x;
   int& mouse_y = e.input.tick_mouse_y;
@@ -76,15 +67,14 @@ int frame_tick(Engine& e) {
   step(s.update_inventory_region, mouse_x, mouse_y);
   step(s.update_hovered, mouse_x, mouse_y);
   step(s.dispatch_event);
-  timed(t.profile, TickPart::Characters, s.move_character);
-  timed(t.profile, TickPart::Characters, s.check_traps);
+  step(s.move_character);
+  step(s.check_traps);
   step(s.cursor_animation);
   step(s.scroll_follow);
   step(s.tool_tick);
   if (e.world && e.world->screen_pending) return 2;
   if (t.half_tick == 0 && !t.film_playing && s.compose) {
     auto start = std::chrono::steady_clock::now();
-    TickTimer timer(t.profile, TickPart::Composing);
     s.compose();
     t.compose_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
@@ -107,9 +97,9 @@ void idle_step(Engine& e) {
     return;
   }
   ++t.idle_count;
-  TickTimer whole(t.profile, TickPart::Other, true);
+  TickTimer whole(t.profile, TickPart::Other, true);  // the parts' times are taken by profile_tick_steps
   if (t.film_playing) {
-    timed(t.profile, TickPart::Films, e.steps.film_step);
+    step(e.steps.film_step);
     return;
   }
   bool film_before = t.film_playing;
@@ -119,7 +109,7 @@ void idle_step(Engine& e) {
     return;
   }
   if (r == 1 && !(t.film_playing && !film_before)) {
-    timed(t.profile, TickPart::Composing, e.steps.present);
+    step(e.steps.present);
     dump_frame(e);
     if (!t.hide_cursor) {
       t.hide_cursor = true;

@@ -8,11 +8,12 @@
 
 namespace vexa::engine {
 
+// Input is the mouse, its areas, the hovered object, the user action of the tick and the pointer;
 // Waiting is the pacing's sleep to the next tick boundary (none under --fast).
-enum class TickPart { Script, Characters, Animation, Composing, Sound, Screens, Films, Waiting, Other };
-constexpr int kTickParts = 9;
+enum class TickPart { Script, Characters, Animation, Composing, Sound, Screens, Input, Films, Waiting, Other };
+constexpr int kTickParts = 10;
 constexpr const char* kTickPartNames[kTickParts] = {"script",  "characters", "animation", "composing", "sound",
-                                                    "screens", "films",      "waiting",   "other"};
+                                                    "screens", "input",      "films",     "waiting",   "other"};
 
 // Whole run: switched on before the engine starts; read after it returns.
 struct TickProfile {

@@ -1,5 +1,5 @@
 // The tick profile: the shares and the summary line it logs, and the idle step's time handed to
-// the parts of the tick only while the profile is on.
+// the parts of the tick once the profile is on and the steps are timed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +71,7 @@ TEST_F(ProfiledTick, TimesEachPartOnlyWhileOn) {
   for (std::int64_t ns : p.nanoseconds) EXPECT_EQ(ns, 0);
 
   engine.tick.profile.on = true;
+  profile_tick_steps(engine);
   for (int i = 0; i < 5; ++i) idle_step(engine);
   EXPECT_EQ(p.steps, 5);
   EXPECT_GE(p.nanoseconds[static_cast<int>(TickPart::Script)],
