@@ -3,6 +3,7 @@
 // written here and measured in the same run, and the ratios are reported as counters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -183,12 +184,14 @@ void BM_VisibilityAStarBaseline(benchmark::State& state) {
 BENCHMARK(BM_VisibilityAStarBaseline);
 
 // All over the same pairs in the same iteration: speedup = baseline time / find_way time, for
-// A* on a corner graph built once per region and for A* that builds it for every search; and
-// how much longer our ways are than the shortest ones.
+// A* on a corner graph built once per region, for A* that builds it for every search and for
+// find_way's reference twin (every test its slow way); how much longer our ways are than the
+// shortest ones; and the share of the twin's ways that are ours point for point (1 = all).
 void BM_FindWayAgainstAStar(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   const Scene& sc = scene();
-  double ours = 0, prebuilt = 0, per_search = 0, our_length = 0, best_length = 0;
+  double ours = 0, prebuilt = 0, per_search = 0, reference = 0, our_length = 0, best_length = 0;
+  long long same = 0, compared = 0;
   for (auto _ : state) {
     const auto t0 = clock::now();
     for (const auto& [a, b] : sc.pairs) {
@@ -204,12 +207,26 @@ void BM_FindWayAgainstAStar(benchmark::State& state) {
       benchmark::DoNotOptimize(visibility_astar(sc, visible, sc.pairs[i].first, sc.pairs[i].second));
     }
     const auto t3 = clock::now();
+    double twin_time = 0;
+    for (std::size_t i = 0; i < sc.pairs.size(); i += 16) {
+      const auto& [a, b] = sc.pairs[i];
+      Way fast, slow;
+      const auto r0 = clock::now();
+      find_way_reference(slow, a.x, a.y, b.x, b.y, sc.region, true);
+      twin_time += std::chrono::duration<double>(clock::now() - r0).count();
+      find_way(fast, a.x, a.y, b.x, b.y, sc.region, true);
+      same += fast.count == slow.count && std::equal(fast.points, fast.points + fast.count, slow.points);
+      ++compared;
+    }
     ours += std::chrono::duration<double>(t1 - t0).count();
     prebuilt += std::chrono::duration<double>(t2 - t1).count();
     per_search += std::chrono::duration<double>(t3 - t2).count() * 16;
+    reference += twin_time * 16;
   }
   state.counters["speedup_vs_astar_prebuilt"] = prebuilt / ours;
   state.counters["speedup_vs_astar_per_search"] = per_search / ours;
+  state.counters["speedup_vs_reference_twin"] = reference / ours;
+  state.counters["same_ways_as_twin"] = static_cast<double>(same) / static_cast<double>(compared);
   state.counters["length_vs_shortest"] = our_length / best_length;
 }
 BENCHMARK(BM_FindWayAgainstAStar)->Unit(benchmark::kMillisecond);

@@ -34,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     find_way(way, probes[0][0], probes[0][1], probes[i][0], probes[i][1], *region, i & 1);
     if (way.count > kWayMaxPoints) __builtin_trap();
     if (way.count > 0 && !(way.points[0] == Point{probes[0][0], probes[0][1]})) __builtin_trap();
+    Way twin;  // the search's slow twin finds the same way point for point
+    find_way_reference(twin, probes[0][0], probes[0][1], probes[i][0], probes[i][1], *region, i & 1);
+    if (twin.count != way.count) __builtin_trap();
+    for (int k = 0; k < way.count; ++k)
+      if (!(twin.points[k] == way.points[k])) __builtin_trap();
     int x = probes[i][0] + 7, y = probes[i][1] - 5;
     bool corner = false;
     nearest_border_point(x, y, *region, corner, 640);

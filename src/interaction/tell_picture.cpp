@@ -66,7 +66,7 @@ world::SceneItem* make_text(Texts& t, world::GameObject* owner, int x, int y, in
   if (!owner) return world::add_sprite(w, screen, desc, kTextDepth, nullptr, copy.c_str(), true);
 
   if (owner->picture) world::remove_sprite(w, screen, owner->picture);
-  world::free_region(owner->region);
+  if (owner->region) world::free_region(owner->region);  // a first text has none to free
   owner->region = nullptr;
   owner->picture = world::add_sprite(w, screen, desc, owner->depth, nullptr, world::object_name(*owner), true);
   char region[96];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "world/path_context.h"
 #include "world/region_geometry.h"
 
 namespace vexa::world {
@@ -83,7 +84,7 @@ void collect_crossings(CrossingTable& table, Point a, Point b, const Region& reg
 // With A or B lying on an edge, that edge gives a crossing at the end point although the
 // segment never leaves there: the first pixel from the end point toward the other one is
 // inside. Returns the index of such an entry, or -1.
-int endpoint_on_border(const CrossingTable& table, Point a, Point b, const Region& region) {
+int endpoint_on_border(const PathContext& ctx, const CrossingTable& table, Point a, Point b) {
   for (int i = 0; i < table.count; ++i) {
     const Point x{table.entries[i].x, table.entries[i].y};
     if (!(x == a) && !(x == b)) continue;
@@ -92,7 +93,7 @@ int endpoint_on_border(const CrossingTable& table, Point a, Point b, const Regio
     line_stepper_init(stepper, other.x - x.x, other.y - x.y);
     std::int32_t px = x.x, py = x.y;
     line_step(stepper, px, py);
-    if (region_contains(px, py, region) > 0) return i;
+    if (inside(ctx, px, py) > 0) return i;
   }
   return -1;
 }
@@ -102,7 +103,7 @@ Point corner(const PolygonRef& polygon, int i) { return Point{polygon.x(i), poly
 // Walks the border from crossing `from` to crossing `to` on the shorter side and appends it.
 // False when the two crossings lie on different polygons: no border walk joins them, and
 // cutting across would leave the region.
-bool detour(Way& way, const Crossing& from, const Crossing& to, const Region& region, bool optimize) {
+bool detour(const PathContext& ctx, Way& way, const Crossing& from, const Crossing& to, bool optimize) {
   if (from.polygon.index != to.polygon.index) return false;
   const PolygonRef& polygon = from.polygon;
   const int n = polygon.count;
@@ -128,8 +129,8 @@ bool detour(Way& way, const Crossing& from, const Crossing& to, const Region& re
   backward.append(Point{to.x, to.y});
 
   if (optimize) {
-    if (!forward.overflow) straighten(forward, region);
-    if (!backward.overflow) straighten(backward, region);
+    if (!forward.overflow) straighten(forward, ctx);
+    if (!backward.overflow) straighten(backward, ctx);
   }
   // A candidate that did not fit its list is not a way at all.
   const double forward_length = forward.overflow ? INFINITY : way_length(forward, nullptr, nullptr);
@@ -143,12 +144,11 @@ bool detour(Way& way, const Crossing& from, const Crossing& to, const Region& re
   return true;
 }
 
-}  // namespace
-
-void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize) {
+void search(const PathContext& ctx, Way& way, int ax, int ay, int bx, int by, bool optimize) {
+  const Region& region = ctx.region;
   way.count = 0;
   way.overflow = false;
-  if (region_contains(ax, ay, region) < 1 || region_contains(bx, by, region) < 1) return;
+  if (inside(ctx, ax, ay) < 1 || inside(ctx, bx, by) < 1) return;
   const Point a{ax, ay}, b{bx, by};
   way.append(a);
 
@@ -176,7 +176,7 @@ void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bo
       remove_crossing(table, last_double);
     } else if (table.count == 1 && (only == a || only == b)) {
       remove_crossing(table, 0);
-    } else if ((grazing = endpoint_on_border(table, a, b, region)) >= 0) {
+    } else if ((grazing = endpoint_on_border(ctx, table, a, b)) >= 0) {
       remove_crossing(table, grazing);
     } else {
       core::log_printf(0, "Moving from %d,%d to %d,%d\n", ax, ay, bx, by);
@@ -189,7 +189,7 @@ void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bo
   }
 
   for (int f = table.count - 1; f >= 1; f -= 2) {
-    if (!detour(way, table.entries[f], table.entries[f - 1], region, optimize)) {
+    if (!detour(ctx, way, table.entries[f], table.entries[f - 1], optimize)) {
       core::log_printf(2, "Way from %d,%d to %d,%d leaves the region between two polygons.\n", ax, ay, bx, by);
       way.count = 0;
       return;
@@ -202,8 +202,19 @@ void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bo
     way.overflow = false;
     return;
   }
-  if (optimize) straighten(way, region);
-  shift_corners(way, region);
+  if (optimize) straighten(way, ctx);
+  shift_corners(way, ctx);
+}
+
+}  // namespace
+
+void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize) {
+  PathMemo memo;
+  search(path_context(region, &memo), way, ax, ay, bx, by, optimize);
+}
+
+void find_way_reference(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize) {
+  search(reference_path_context(region), way, ax, ay, bx, by, optimize);
 }
 
 void way_storage_init(WayStorage& storage, const char* name) {

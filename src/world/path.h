@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/item_list.h"
 #include "core/options.h"
@@ -56,11 +57,56 @@ struct LineStepper {
   std::int32_t minor = 0, major = 1, error = 0;
   int diagonal = 0, straight = 0;
 };
-void line_stepper_init(LineStepper& stepper, int dx, int dy);
-void line_step(LineStepper& stepper, std::int32_t& x, std::int32_t& y);
+
+// Walks a line pixel by pixel (every search and the movement code step with it; inline, as the
+// searches take millions of steps).
+inline void line_stepper_init(LineStepper& st, int dx, int dy) {
+  if (dx == 0) {
+    st.minor = 0;
+    st.major = kStepperMajor;
+    st.diagonal = st.straight = dy >= 0 ? 4 : 0;
+  } else if (dy == 0) {
+    st.minor = 0;
+    st.major = kStepperMajor;
+    st.diagonal = st.straight = dx < 0 ? 6 : 2;
+  } else {
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const int vertical = dy >= 0 ? 4 : 0;
+    int horizontal;
+    if (dx > 0) {
+      st.diagonal = dy >= 0 ? 3 : 1;
+      horizontal = 2;
+    } else {
+      st.diagonal = dy >= 0 ? 5 : 7;
+      horizontal = 6;
+    }
+    st.straight = adx < ady ? vertical : horizontal;
+    st.minor = adx;
+    st.major = ady;
+    if (ady < adx) {
+      st.minor = ady;
+      st.major = adx;
+    }
+  }
+  st.error = st.major - st.minor;
+}
+
+// One pixel on: the straight direction, or the diagonal one when the error has built up.
+inline void line_step(LineStepper& st, std::int32_t& x, std::int32_t& y) {
+  st.error += st.minor;
+  int direction = st.straight;
+  if (st.error >= st.major) {
+    st.error -= st.major;
+    direction = st.diagonal;
+  }
+  x += kDirDx[direction];
+  y += kDirDy[direction];
+}
 
 // Fills `way` (empty on entry) with the way from A to B; leaves it empty when there is none.
 void find_way(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize);
+// The same way with every test taken its slow way: edge by edge, nothing kept between tests.
+void find_way_reference(Way& way, int ax, int ay, int bx, int by, const Region& region, bool optimize);
 // The same into a way list; `options.optimizeway` chooses straightening.
 void find_way(core::ItemList& way, int ax, int ay, int bx, int by, const Region& region, const core::Options& options);
 
@@ -75,6 +121,7 @@ bool ray_search(int& x, int& y, int dx, int dy, const Region& region);
 
 // Whether P lies on the segment from S to S + D, within a pixel.
 bool on_segment(int px, int py, int sx, int sy, int dx, int dy);
+bool on_segment_reference(int px, int py, int sx, int sy, int dx, int dy);  // the slow twin
 // Whether stepping from `start` toward `target` leaves the line start-along into the region.
 bool heads_inside(Point start, Point along, Point target, const Region& region);
 bool segment_leaves_region(Point p, Point q, const Region& region);

@@ -1,53 +1,11 @@
-// Near-point searches for targets the path finder cannot reach (nearest border point, a ring
-// of growing squares, a ray) and the integer line stepper that walks pixel by pixel.
+// Near-point searches for targets the path finder cannot reach: the nearest border point, a
+// ring of growing squares, a ray.
 #include <cstdlib>
 
 #include "world/path.h"
 #include "world/region_geometry.h"
 
 namespace vexa::world {
-
-void line_stepper_init(LineStepper& st, int dx, int dy) {
-  if (dx == 0) {
-    st.minor = 0;
-    st.major = kStepperMajor;
-    st.diagonal = st.straight = dy >= 0 ? 4 : 0;
-  } else if (dy == 0) {
-    st.minor = 0;
-    st.major = kStepperMajor;
-    st.diagonal = st.straight = dx < 0 ? 6 : 2;
-  } else {
-    const int adx = std::abs(dx), ady = std::abs(dy);
-    const int vertical = dy >= 0 ? 4 : 0;
-    int horizontal;
-    if (dx > 0) {
-      st.diagonal = dy >= 0 ? 3 : 1;
-      horizontal = 2;
-    } else {
-      st.diagonal = dy >= 0 ? 5 : 7;
-      horizontal = 6;
-    }
-    st.straight = adx < ady ? vertical : horizontal;
-    st.minor = adx;
-    st.major = ady;
-    if (ady < adx) {
-      st.minor = ady;
-      st.major = adx;
-    }
-  }
-  st.error = st.major - st.minor;
-}
-
-void line_step(LineStepper& st, std::int32_t& x, std::int32_t& y) {
-  st.error += st.minor;
-  int direction = st.straight;
-  if (st.error >= st.major) {
-    st.error -= st.major;
-    direction = st.diagonal;
-  }
-  x += kDirDx[direction];
-  y += kDirDy[direction];
-}
 
 bool nearest_border_point(int& x, int& y, const Region& region, bool& at_corner, int view_width) {
   const double start = 2.0 * view_width * view_width;

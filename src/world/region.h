@@ -27,6 +27,12 @@ struct RegionEdges {
   bool usable = false;               // false when the anchor lies on an edge
   std::vector<std::int32_t> x, y;    // every polygon's corners, its first corner repeated after its last
   std::vector<std::int32_t> start;   // first index of each polygon in x and y, then the end
+  // The box of the edge from corner i to corner i + 1, at index i; the repeated first corners
+  // get a box that nothing meets. The path finder's segment tests pass over edges by these.
+  struct Box {
+    std::int32_t lo_x, hi_x, lo_y, hi_y;
+  };
+  std::vector<Box> boxes;
   std::vector<char> anchor_odd;      // the anchor inside each polygon by the even-odd rule
   // Every corner seen from the anchor, sorted by direction; the nearest of each direction.
   struct Ray {
@@ -82,6 +88,15 @@ int region_point_count(const Region& region);
 // crosses each polygon's border an even number of times, corners it passes through counted by
 // the side their neighbours lie on.
 int region_contains(int px, int py, const Region& region);
+// Whether the edge lists (corners, starts, boxes) were built from the region's polygon data as
+// it is now.
+bool region_edge_lists_current(const Region& region);
+// Whether the edge data still matches the region's polygons and anchor and serves the fast
+// inside test (the anchor lies on no edge).
+bool region_edges_current(const Region& region);
+// The same answer as region_contains for a caller that found region_edges_current true and
+// has not changed the region since: the check, a compare of all the polygon data, is skipped.
+int region_contains_current(int px, int py, const Region& region);
 // The same answer edge by edge along the segment: the slow twin.
 int region_contains_reference(int px, int py, const Region& region);
 // Rebuilds the edge data of the fast inside test (recompute_region_box calls it).

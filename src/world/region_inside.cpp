@@ -5,6 +5,7 @@
 // directions and an exact even-odd pass over the edges level with the point. The other cases
 // are left to the edge-by-edge test.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "world/region.h"
@@ -118,6 +119,11 @@ void build_region_edges(Region& region) {
     e.anchor_odd.push_back(odd);
   }
   e.start.push_back(static_cast<int>(e.x.size()));
+  e.boxes.resize(e.x.size(), RegionEdges::Box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
+  for (std::size_t k = 0; k + 1 < e.start.size(); ++k)
+    for (int i = e.start[k]; i < e.start[k + 1] - 1; ++i)
+      e.boxes[static_cast<std::size_t>(i)] = {std::min(e.x[i], e.x[i + 1]), std::max(e.x[i], e.x[i + 1]),
+                                              std::min(e.y[i], e.y[i + 1]), std::max(e.y[i], e.y[i + 1])};
   std::sort(e.rays.begin(), e.rays.end(), [](const Ray& a, const Ray& b) {
     if (!same_direction(a.dx, a.dy, b.dx, b.dy)) return direction_less(a.dx, a.dy, b.dx, b.dy);
     return a.reach < b.reach;
@@ -128,14 +134,50 @@ void build_region_edges(Region& region) {
   build_bands(e);
 }
 
-int region_contains(int px, int py, const Region& region) {
+namespace {
+inline bool lists_current(const Region& region) {
+  const RegionEdges& e = region.edges;
+  return e.polygon_count == region.polygon_count && e.source == region.polygons;
+}
+inline bool edges_current(const Region& region) {
+  const RegionEdges& e = region.edges;
+  return e.usable && e.anchor_x == region.anchor_x && e.anchor_y == region.anchor_y && lists_current(region);
+}
+}  // namespace
+
+bool region_edge_lists_current(const Region& region) { return lists_current(region); }
+bool region_edges_current(const Region& region) { return edges_current(region); }
+
+namespace {
+
+// The answers that need no edges: the anchor, points outside the box, a region of no polygons;
+// 0 when undecided.
+inline int decided_without_edges(int px, int py, const Region& region) {
   if (px == region.anchor_x && py == region.anchor_y) return 1;
   if (px < region.min_x || px > region.max_x || py < region.min_y || py > region.max_y) return -1;
   if (region.polygon_count <= 0) return -1;
+  return 0;
+}
+
+inline __attribute__((always_inline)) int contains_by_edges(int px, int py, const Region& region);
+
+}  // namespace
+
+int region_contains(int px, int py, const Region& region) {
+  if (const int decided = decided_without_edges(px, py, region)) return decided;
+  if (!edges_current(region)) return region_contains_reference(px, py, region);
+  return contains_by_edges(px, py, region);
+}
+
+int region_contains_current(int px, int py, const Region& region) {
+  if (const int decided = decided_without_edges(px, py, region)) return decided;
+  return contains_by_edges(px, py, region);
+}
+
+namespace {
+
+inline __attribute__((always_inline)) int contains_by_edges(int px, int py, const Region& region) {
   const RegionEdges& e = region.edges;
-  if (!e.usable || e.polygon_count != region.polygon_count || e.anchor_x != region.anchor_x ||
-      e.anchor_y != region.anchor_y || e.source != region.polygons)
-    return region_contains_reference(px, py, region);
 
   // A corner on the segment: the nearest corner in the point's direction is not beyond it.
   const long long dx = px - region.anchor_x, dy = py - region.anchor_y;
@@ -178,5 +220,7 @@ int region_contains(int px, int py, const Region& region) {
   }
   return 1;
 }
+
+}  // namespace
 
 }  // namespace vexa::world

@@ -300,9 +300,12 @@ TEST_F(TellTest, FontTextsArePlacedByAlignmentWithinTheView) {
   EXPECT_EQ(make_text(texts, nullptr, 0, 0, 1, "A", 100, -1), nullptr);
 
   // With an owner the picture becomes the object's, with a mouse region around it.
+  // An owner without a region yet gets one quietly: there is nothing to free.
   world::GameObject* sign = run_object("sign", "end\n");
+  core::log_state().last_message[0] = '\0';
   world::SceneItem* own = make_text(texts, sign, 10, 10, 1, "AB", 2, -1);
   ASSERT_NE(own, nullptr);
+  EXPECT_STRNE(core::log_state().last_message, "Attempt to free NULL region.\n");
   EXPECT_EQ(sign->picture, own);
   ASSERT_NE(sign->region, nullptr);
   EXPECT_EQ(sign->region->anchor_x, 8);
