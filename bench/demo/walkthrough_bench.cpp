@@ -19,14 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using vexa::engine::TickPart;
 
-// The walkthrough, or the stand-in when its replay file is not there.
 struct Walk {
   std::string replay, start;
 };
-Walk chosen_walk() {
-  if (fs::exists(VEXA_WALKTHROUGH_REPLAY)) return {VEXA_WALKTHROUGH_REPLAY, VEXA_WALKTHROUGH_START};
-  return {VEXA_STANDIN_REPLAY, VEXA_STANDIN_START};
-}
 
 struct Played {
   long long ticks = 0;
@@ -57,14 +52,14 @@ Played play(const Walk& walk, long long ticks, bool idle) {
 }
 
 void walkthrough(benchmark::State& state) {
-  const Walk walk = chosen_walk();
+  const Walk walk = {VEXA_WALKTHROUGH_REPLAY, VEXA_WALKTHROUGH_START};
   vexa::engine::RunOptions probe;
   std::string error;
   if (!vexa::engine::load_replay(probe, walk.replay.c_str(), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const long long ticks = (probe.replay.empty() ? 0 : probe.replay.back().tick) + 100;
+  const long long ticks = (probe.replay.empty() ? 0 : probe.replay.back().tick) + 500;  // and the end reached
   const fs::path folder = fs::temp_directory_path() / ("vexa_bench_walk_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::copy(VEXA_WALKTHROUGH_GAME, folder, fs::copy_options::recursive);
