@@ -573,10 +573,14 @@ Canvas great_lamp_picture(bool lit) {
   const double cx = c.w / 2.0, s = kSs;
   const Rgb brass{150, 118, 54}, brass_dark{92, 70, 30};
   if (lit)
-    for (int y = 0; y < c.h; ++y)  // the blaze: a disc of light inside the picture
+    for (int y = 0; y < c.h; ++y)  // the blaze: rays of light darkening to the stone's colour
       for (int x = 0; x < c.w; ++x) {
-        const double d = std::hypot(x - cx, y - 52 * s) / (58 * s);
-        if (d < 1) c.at(x, y) = mix({255, 250, 210}, {250, 170, 60}, d);
+        const double a = std::atan2(y - 52 * s, x - cx);
+        const double edge = 1 - 0.14 * std::pow(std::fabs(std::sin(8 * a)), 2);
+        const double d = std::hypot(x - cx, y - 52 * s) / (58 * s) / edge;
+        if (d >= 1) continue;
+        c.at(x, y) = d < 0.6 ? mix({255, 250, 214}, {250, 176, 70}, d / 0.6)
+                             : mix({250, 176, 70}, {96, 70, 50}, (d - 0.6) / 0.4);
       }
   fill_poly(c, {{cx - 28 * s, 96 * s}, {cx + 28 * s, 96 * s}, {cx + 36 * s, 119 * s}, {cx - 36 * s, 119 * s}}, brass_dark);
   c.rect(static_cast<int>(cx - 34 * s), static_cast<int>(92 * s), static_cast<int>(68 * s), static_cast<int>(5 * s), brass);
@@ -727,7 +731,7 @@ Canvas splash_frame(int i) {
 // ---- the inventory's pictures: 40 x 40 keyed cells ----
 
 Canvas fit_into(const Canvas& src, int side) {
-  // Centres a small picture on a keyed square, or halves a larger one first.
+  // Centres a picture on a keyed square, a larger one first brought down to fit.
   Canvas c(side, side, kKeyColour);
   const int f = (src.w > side || src.h > side) ? (std::max(src.w, src.h) + side - 1) / side : 1;
   Canvas s = src;
@@ -772,14 +776,22 @@ Canvas grapnel_picture() {
   return downsample(c, kSs);
 }
 
-bool sprite(const std::string& path, Canvas c) {
+// Writes a finished picture (BMP) or animation frame (PPM, by the name's ending), its colours
+// first moved off the key and the shadow range.
+bool finish(const std::string& path, Canvas c) {
   keep_clear_of_key(c);
-  return write_bmp(path, c);
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".ppm") == 0 ? write_ppm(path, c) : write_bmp(path, c);
 }
 
-bool picture(const std::string& path, Canvas c) {
-  keep_clear_of_key(c);
-  return write_bmp(path, c);
+// Writes the frames stem_00.ppm, stem_01.ppm ... that frame(i) paints.
+template <class Frame>
+bool frames(const std::string& out, const char* stem, int count, Frame frame) {
+  char name[48];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(name, sizeof name, "/%s_%02d.ppm", stem, i);
+    if (!finish(out + name, frame(i))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -788,66 +800,46 @@ bool write_adventure_art(const std::string& out, const std::string& title_font) 
   auto at = [&](const std::string& name) { return out + "/" + name; };
   Canvas title = title_background();
   if (!draw_text(title, title_font, 44, "The Light of Morvessa", 320, 236, {246, 214, 130}, {34, 22, 10}, 3)) return false;
-  bool ok = picture(at("title.bmp"), title) && picture(at("quay.bmp"), quay_background()) &&
-            picture(at("shed.bmp"), shed_background()) && picture(at("cliff.bmp"), cliff_background()) &&
-            picture(at("tower.bmp"), tower_background());
   const Canvas ending = ending_background();
-  ok = ok && picture(at("ending.bmp"), ending);
-  const Canvas rope = rope_sprite(48, 32), hook = hook_sprite(24, 40), flask = oil_flask_sprite(24, 40),
-               lantern = lantern_sprite(32, 48, false);
-  ok = ok && sprite(at("rope.bmp"), rope) && sprite(at("hook.bmp"), hook) && sprite(at("oil_flask.bmp"), flask) &&
-       sprite(at("lantern.bmp"), lantern) && sprite(at("copper_coin.bmp"), coin_picture(16, 16)) &&
-       sprite(at("tower_door.bmp"), tower_door_picture(0)) && sprite(at("tower_door_open.bmp"), tower_door_picture(1)) &&
-       sprite(at("great_lamp.bmp"), great_lamp_picture(false)) &&
-       sprite(at("great_lamp_lit.bmp"), great_lamp_picture(true)) && sprite(at("brann.bmp"), brann_picture({}));
-  ok = ok && sprite(at("inv_rope.bmp"), fit_into(rope_sprite(40, 28), 40)) &&
-       sprite(at("inv_hook.bmp"), fit_into(hook_sprite(22, 36), 40)) &&
-       sprite(at("inv_grapnel.bmp"), grapnel_picture()) &&
-       sprite(at("inv_copper_coin.bmp"), fit_into(coin_picture(24, 24), 40)) &&
-       sprite(at("inv_lantern.bmp"), fit_into(lantern_sprite(24, 36, false), 40)) &&
-       sprite(at("inv_oil_flask.bmp"), fit_into(oil_flask_sprite(21, 36), 40)) &&
-       sprite(at("inv_lit_lantern.bmp"), fit_into(lantern_sprite(24, 36, true), 40)) &&
-       sprite(at("inv_tower_key.bmp"), tower_key_picture());
-  // Frames for vexa-flic: the door swinging open, Brann breathing and blinking, Brann talking.
-  char name[48];
-  for (int i = 0; ok && i < kTowerDoorFrames; ++i) {
-    std::snprintf(name, sizeof name, "tower_door_%02d.ppm", i);
-    Canvas f = tower_door_picture(static_cast<double>(i) / (kTowerDoorFrames - 1));
-    keep_clear_of_key(f);
-    ok = write_ppm(at(name), f);
-  }
-  for (int i = 0; ok && i < kBrannIdleFrames; ++i) {
-    std::snprintf(name, sizeof name, "brann_idle_%02d.ppm", i);
-    BrannPose pose;
-    pose.breath = 0.5 - 0.5 * std::cos(2 * kPi * i / kBrannIdleFrames);
-    pose.blink = i == 5;
-    Canvas f = brann_picture(pose);
-    keep_clear_of_key(f);
-    ok = write_ppm(at(name), f);
-  }
-  for (int i = 0; ok && i < kBeamFrames; ++i) {
-    std::snprintf(name, sizeof name, "beam_%02d.ppm", i);
-    Canvas f = beam_frame(ending, i);
-    keep_clear_of_key(f);
-    ok = write_ppm(at(name), f);
-  }
-  for (int i = 0; ok && i < kSplashFrames; ++i) {
-    std::snprintf(name, sizeof name, "splash_%02d.ppm", i);
-    Canvas f = splash_frame(i);
-    keep_clear_of_key(f);
-    ok = write_ppm(at(name), f);
-  }
+  bool ok = finish(at("title.bmp"), title) && finish(at("quay.bmp"), quay_background()) &&
+            finish(at("shed.bmp"), shed_background()) && finish(at("cliff.bmp"), cliff_background()) &&
+            finish(at("tower.bmp"), tower_background()) && finish(at("ending.bmp"), ending);
+  ok = ok && finish(at("rope.bmp"), rope_sprite(48, 32)) && finish(at("hook.bmp"), hook_sprite(24, 40)) &&
+       finish(at("oil_flask.bmp"), oil_flask_sprite(24, 40)) && finish(at("lantern.bmp"), lantern_sprite(32, 48, false)) &&
+       finish(at("copper_coin.bmp"), coin_picture(16, 16)) && finish(at("tower_door.bmp"), tower_door_picture(0)) &&
+       finish(at("tower_door_open.bmp"), tower_door_picture(1)) &&
+       finish(at("great_lamp.bmp"), great_lamp_picture(false)) &&
+       finish(at("great_lamp_lit.bmp"), great_lamp_picture(true)) && finish(at("brann.bmp"), brann_picture({}));
+  ok = ok && finish(at("inv_rope.bmp"), fit_into(rope_sprite(40, 28), 40)) &&
+       finish(at("inv_hook.bmp"), fit_into(hook_sprite(22, 36), 40)) &&
+       finish(at("inv_grapnel.bmp"), grapnel_picture()) &&
+       finish(at("inv_copper_coin.bmp"), fit_into(coin_picture(24, 24), 40)) &&
+       finish(at("inv_lantern.bmp"), fit_into(lantern_sprite(24, 36, false), 40)) &&
+       finish(at("inv_oil_flask.bmp"), fit_into(oil_flask_sprite(21, 36), 40)) &&
+       finish(at("inv_lit_lantern.bmp"), fit_into(lantern_sprite(24, 36, true), 40)) &&
+       finish(at("inv_tower_key.bmp"), tower_key_picture());
+  // Frames for vexa-flic: the door swinging open, Brann breathing and blinking, Brann talking,
+  // the ending's lamp flaring, the splash.
   const double mouths[kBrannTalkFrames] = {0.2, 0.9, 0.4, 1.0, 0.6, 0.1};
-  for (int i = 0; ok && i < kBrannTalkFrames; ++i) {
-    std::snprintf(name, sizeof name, "brann_talk_%02d.ppm", i);
-    BrannPose pose;
-    pose.mouth = mouths[i];
-    pose.arm = 0.5 - 0.5 * std::cos(2 * kPi * i / kBrannTalkFrames);
-    Canvas f = brann_picture(pose);
-    keep_clear_of_key(f);
-    ok = write_ppm(at(name), f);
-  }
-  return ok;
+  return ok &&
+         frames(out, "tower_door", kTowerDoorFrames,
+                [](int i) { return tower_door_picture(static_cast<double>(i) / (kTowerDoorFrames - 1)); }) &&
+         frames(out, "brann_idle", kBrannIdleFrames,
+                [](int i) {
+                  BrannPose pose;
+                  pose.breath = 0.5 - 0.5 * std::cos(2 * kPi * i / kBrannIdleFrames);
+                  pose.blink = i == 5;
+                  return brann_picture(pose);
+                }) &&
+         frames(out, "brann_talk", kBrannTalkFrames,
+                [&](int i) {
+                  BrannPose pose;
+                  pose.mouth = mouths[i];
+                  pose.arm = 0.5 - 0.5 * std::cos(2 * kPi * i / kBrannTalkFrames);
+                  return brann_picture(pose);
+                }) &&
+         frames(out, "beam", kBeamFrames, [&](int i) { return beam_frame(ending, i); }) &&
+         frames(out, "splash", kSplashFrames, splash_frame);
 }
 
 }  // namespace vexa::demo_gen

@@ -241,7 +241,7 @@ Piece end_music() {
     p.notes.push_back({bar * 4.0 + 2, 1.9, r - 5, 0.4, Voice::bass});
   }
   melody(p, 0, 1, {79, 0, 83, 81, 78, 0, 74, 0, 76, 79, 83, -1, 84, 83, 81, 79,
-                   79, 0, 83, 86, 85, 0, 81, 0, 84, 83, 81, 79, 78, -1, 74, 0},
+                   79, 0, 83, 86, 86, 0, 81, 0, 84, 83, 81, 79, 78, -1, 74, 0},
          0.32, Voice::bell);
   return p;
 }
@@ -367,7 +367,7 @@ std::vector<double> speech_line(double pitch, int syllables, unsigned seed, doub
   }
   std::vector<double> b = seconds(at + 0.15);
   Resonator r1, r2, r3, hissr;
-  double tilt = 0, phase = 0, f1 = plan[0].vowel.f1, f2 = plan[0].vowel.f2, f3 = plan[0].vowel.f3;
+  double tilt = 0, lips = 0, phase = 0, f1 = plan[0].vowel.f1, f2 = plan[0].vowel.f2, f3 = plan[0].vowel.f3;
   std::size_t s = 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kSr;
@@ -396,9 +396,10 @@ std::vector<double> speech_line(double pitch, int syllables, unsigned seed, doub
     if (local >= 0 && local < 0.12) {
       const double n = hash01(static_cast<int>(i), 7, seed) * 2 - 1;
       const double h = hissr.step(n, syl.hiss ? 4200 : 1800, syl.hiss ? 1500 : 600);
-      v += h * (syl.hiss ? 0.8 : 1.4) * std::sin(kPi * local / 0.12);
+      v += h * (syl.hiss ? 0.12 : 0.3) * std::sin(kPi * local / 0.12);
     }
-    b[i] = v;
+    b[i] = v - 0.95 * lips;  // the lips pass the highs more than the lows
+    lips = v;
   }
   return b;
 }

@@ -16,7 +16,8 @@ struct EngineCharacterServices final : world::CharacterServices {
   void overlay_line(int x1, int y1, int x2, int y2) override {
     const core::VideoModeInfo& mode = video_mode(e);
     if (e.graphics.bw_work_area.empty()) return;
-    graphics::bw_line(e.graphics.bw_work_area.data(), 6 * mode.width, 4 * mode.height, x1, y1, x2, y2);
+    graphics::bw_line(e.graphics.bw_work_area.data(), 6 * mode.width, 4 * mode.height, x1, y1, x2, y2,
+                      &e.graphics.bw_drawn);
   }
   Engine& e;
 };

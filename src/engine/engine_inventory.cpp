@@ -44,7 +44,8 @@ struct EngineInventoryPeers : interaction::InventoryPeers {
   bool tool_installed() override { return !interaction::no_tool(e.input); }
   void overlay_text(int x, int y, const char* text) override {
     if (e.graphics.bw_work_area.empty()) return;
-    graphics::bw_text(e.graphics.bw_work_area.data(), x, y, text, e.graphics.bw_width, e.graphics.bw_height);
+    graphics::bw_text(e.graphics.bw_work_area.data(), x, y, text, e.graphics.bw_width, e.graphics.bw_height,
+                      &e.graphics.bw_drawn);
   }
 
   Engine& e;

@@ -134,6 +134,7 @@ void create_world(Engine& e) {
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
   e.world->verbose = e.options.loguseractions != 0;  // the screens entered are logged by name
   e.world->bw_work_area = e.graphics.bw_work_area.data();
+  e.world->bw_drawn = &e.graphics.bw_drawn;
   e.world->palette = e.graphics.palette;
   e.world->shadow_level = &e.graphics.shadow_level;
   e.animation->bits = mode.depth;
@@ -159,7 +160,10 @@ void start_display_parts(Engine& e) {
   if (!graphics::set_display_mode(e.graphics, mode.width, mode.height, mode.depth, info.green_6bit, e.options))
     core::fatal_error("Fatal: out of memory allocating LoadArea\n");
   graphics::log_shadow_bounds(e.graphics.format);
-  if (e.world) e.world->bw_work_area = e.graphics.bw_work_area.data();
+  if (e.world) {
+    e.world->bw_work_area = e.graphics.bw_work_area.data();
+    e.world->bw_drawn = &e.graphics.bw_drawn;
+  }
   graphics::resources_init(e.graphics);
   world::init_sound_groups(*e.animation);
   e.platform->set_palette(e.graphics.palette, 0, 256);

@@ -84,6 +84,30 @@ inline void st(std::uint8_t* p, T v) {
   else store32(p, v);
 }
 
+// The plain keyed copy, rows of w pixels: a key pixel leaves the destination. On x86-64 it is
+// also built for AVX2, and the better build is chosen once at load time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEXA_WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define VEXA_WIDE_ROWS
+#endif
+
+VEXA_WIDE_ROWS void keyed_rows16(Rows r, int w, int h, std::uint16_t key) {
+  for (int i = 0; i < h; ++i, r.d += r.dpitch, r.s += r.spitch) {
+    auto* d = reinterpret_cast<std::uint16_t*>(r.d);
+    const auto* s = reinterpret_cast<const std::uint16_t*>(r.s);
+    for (int j = 0; j < w; ++j) d[j] = s[j] == key ? d[j] : s[j];
+  }
+}
+
+VEXA_WIDE_ROWS void keyed_rows32(Rows r, int w, int h, std::uint32_t key) {
+  for (int i = 0; i < h; ++i, r.d += r.dpitch, r.s += r.spitch) {
+    auto* d = reinterpret_cast<std::uint32_t*>(r.d);
+    const auto* s = reinterpret_cast<const std::uint32_t*>(r.s);
+    for (int j = 0; j < w; ++j) d[j] = (s[j] & 0xFFFFFFu) == key ? d[j] : s[j];
+  }
+}
+
 template <class T>
 void transparent_direct(GraphicsState& gs, const BlitParams& p) {
   const PixelFormat& f = gs.format;
@@ -91,21 +115,16 @@ void transparent_direct(GraphicsState& gs, const BlitParams& p) {
   const int w = p.w;
   const int k = shadow_factor(gs.shadow_level);
   const bool level = p.level != 0;
+  if (!p.shadow && !level) {
+    if constexpr (sizeof(T) == 2) keyed_rows16(r, w, p.h, f.key16);
+    else keyed_rows32(r, w, p.h, f.key24);
+    return;
+  }
   if (level) prepare_intensity(gs, clamp_level(p.level));
   const std::uint8_t* t = gs.intensity;
   for (int i = 0; i < p.h; ++i, r.d += r.dpitch, r.s += r.spitch) {
     T* d = reinterpret_cast<T*>(r.d);
     T* s = reinterpret_cast<T*>(r.s);
-    if (!p.shadow && !level) {
-      if constexpr (sizeof(T) == 2) {
-        const std::uint16_t key = f.key16;
-        for (int j = 0; j < w; ++j) d[j] = s[j] == key ? d[j] : s[j];
-      } else {
-        const std::uint32_t key = f.key24;
-        for (int j = 0; j < w; ++j) d[j] = (s[j] & 0xFFFFFFu) == key ? d[j] : s[j];
-      }
-      continue;
-    }
     for (int j = 0; j < w; ++j) {
       T v = s[j];
       bool is_key, shade;

@@ -18,11 +18,22 @@ inline void set_bit(std::uint8_t* bm, int stride, int x, int y) {
 
 }  // namespace
 
-void bw_line(std::uint8_t* bm, int width, int height, int x0, int y0, int x1, int y1) {
+void bw_mark_rows(BwRows* rows, int first, int end) {
+  if (!rows || end <= first) return;
+  if (rows->end <= rows->first) {
+    *rows = {first, end};
+    return;
+  }
+  rows->first = std::min(rows->first, first);
+  rows->end = std::max(rows->end, end);
+}
+
+void bw_line(std::uint8_t* bm, int width, int height, int x0, int y0, int x1, int y1, BwRows* drawn) {
   if (!bm || width < 8 || height < 1) return;
   auto cx = [&](int v) { return std::clamp(v, 0, width - 1); };
   auto cy = [&](int v) { return std::clamp(v, 0, height - 1); };
   x0 = cx(x0), x1 = cx(x1), y0 = cy(y0), y1 = cy(y1);
+  bw_mark_rows(drawn, std::min(y0, y1), std::max(y0, y1) + 1);
   const int stride = width / 8;
   if (y0 == y1) {
     if (x0 > x1) std::swap(x0, x1);
@@ -67,18 +78,19 @@ void bw_line(std::uint8_t* bm, int width, int height, int x0, int y0, int x1, in
   set_bit(bm, stride, x1, y1);
 }
 
-void bw_diamond(std::uint8_t* bm, int width, int height, int cx, int cy, int r) {
-  bw_line(bm, width, height, cx - r, cy, cx, cy - r);
-  bw_line(bm, width, height, cx, cy - r, cx + r, cy);
-  bw_line(bm, width, height, cx + r, cy, cx, cy + r);
-  bw_line(bm, width, height, cx, cy + r, cx - r, cy);
+void bw_diamond(std::uint8_t* bm, int width, int height, int cx, int cy, int r, BwRows* drawn) {
+  bw_line(bm, width, height, cx - r, cy, cx, cy - r, drawn);
+  bw_line(bm, width, height, cx, cy - r, cx + r, cy, drawn);
+  bw_line(bm, width, height, cx + r, cy, cx, cy + r, drawn);
+  bw_line(bm, width, height, cx, cy + r, cx - r, cy, drawn);
 }
 
-void bw_text(std::uint8_t* bm, int x, int y, const char* text, int width, int height) {
+void bw_text(std::uint8_t* bm, int x, int y, const char* text, int width, int height, BwRows* drawn) {
   if (!bm || !text || width < 8) return;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
   if (y + kBwGlyphHeight > height) return;
+  bw_mark_rows(drawn, y, y + kBwGlyphHeight);
   const int stride = width / 8, shift = x & 7;
   for (const char* c = text; *c; ++c, x += kBwGlyphWidth) {
     int col = x >> 3;
@@ -134,7 +146,15 @@ void bw_expand(const GraphicsState& gs, std::uint8_t* dst, int pitch, int x, int
 }
 
 void bw_clear(GraphicsState& gs) {
-  std::memset(gs.bw_work_area.data(), 0, gs.bw_work_area.size());
+  const std::size_t stride = static_cast<std::size_t>(std::max(gs.bw_width / 8, 0));
+  const std::size_t rows = stride ? gs.bw_work_area.size() / stride : 0;
+  std::size_t first = 0, end = rows;
+  if (!gs.reference_blitters) {
+    first = std::min(static_cast<std::size_t>(std::max(gs.bw_drawn.first, 0)), rows);
+    end = std::clamp(static_cast<std::size_t>(std::max(gs.bw_drawn.end, 0)), first, rows);
+  }
+  if (end > first) std::memset(gs.bw_work_area.data() + first * stride, 0, (end - first) * stride);
+  gs.bw_drawn = {};
 }
 
 }  // namespace vexa::graphics

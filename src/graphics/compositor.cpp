@@ -450,33 +450,8 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
   else if (dx || dy)
     c.force_full = true;
 
-  platform::Surface s = display.lock_work_area();
-  if (!s.pixels) {
-    core::log_printf(0, "Cannot get WorkArea.\n");
-    return false;
-  }
-  Frame f{s.pixels, s.pitch, s.width, s.height, std::max(1, s.depth / 8)};
   SceneItem* first = core::list_first_as<SceneItem>(scene.items);
-  if (!first) {
-    display.unlock_work_area();
-    return false;
-  }
-
-  if (c.rain.intensity != scene.rain_density || c.rain.rate != scene.rain_speed)
-    set_rain(c.rain, std::clamp(scene.rain_density, 0, 100), std::clamp(scene.rain_speed, 0, 100));
-
-  // Rain restores what its last drops covered.
-  if (optimizedraw && !c.force_full) {
-    for (core::ListItem* it = first;; it = it->next) {
-      auto* item = static_cast<SceneItem*>(it);
-      if (item->picture.kind == kKindRain && !item->owner_animation) {
-        if (item->drawn && c.rain.drawn)
-          rain(gs.format, c.rain, Surface{f.base, f.pitch, f.width, f.height}, 0, 0, f.width, f.height, true, 0);
-        break;
-      }
-      if (it->next == first) break;
-    }
-  }
+  const bool restore_rain = optimizedraw && !c.force_full;
 
   // Without a display that darkens, the darkness is drawn into every pixel, so the frame is
   // drawn whole while it lasts and once more when it changes back to none.
@@ -487,9 +462,41 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     c.force_full = true;
   }
   if (darkness != c.drawn_darkness) c.force_full = true;
-  c.drawn_darkness = darkness;
   if (!optimizedraw) c.force_full = true;
   if (display.take_redraw_request()) c.force_full = true;
+
+  // A whole frame restores every pixel of a view that fills the WorkArea, so the display need
+  // not keep the last frame's pixels for it.
+  const platform::DisplayInfo shown = display.display_info();
+  if (first && c.force_full && shown.width == scene.view_w && shown.height == scene.view_h && scene.view_h <= kMaxCopyRows)
+    display.discard_work_area();
+
+  platform::Surface s = display.lock_work_area();
+  if (!s.pixels) {
+    core::log_printf(0, "Cannot get WorkArea.\n");
+    return false;
+  }
+  Frame f{s.pixels, s.pitch, s.width, s.height, std::max(1, s.depth / 8)};
+  if (!first) {
+    display.unlock_work_area();
+    return false;
+  }
+  c.drawn_darkness = darkness;
+  if (c.rain.intensity != scene.rain_density || c.rain.rate != scene.rain_speed)
+    set_rain(c.rain, std::clamp(scene.rain_density, 0, 100), std::clamp(scene.rain_speed, 0, 100));
+
+  // Rain restores what its last drops covered.
+  if (restore_rain) {
+    for (core::ListItem* it = first;; it = it->next) {
+      auto* item = static_cast<SceneItem*>(it);
+      if (item->picture.kind == kKindRain && !item->owner_animation) {
+        if (item->drawn && c.rain.drawn)
+          rain(gs.format, c.rain, Surface{f.base, f.pitch, f.width, f.height}, 0, 0, f.width, f.height, true, 0);
+        break;
+      }
+      if (it->next == first) break;
+    }
+  }
 
   c.full_frame = false;
   if (c.force_full) {

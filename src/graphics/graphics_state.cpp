@@ -14,6 +14,7 @@ bool set_display_mode(GraphicsState& gs, int width, int height, int depth, bool 
   std::size_t load_size = static_cast<std::size_t>(width) * height * (depth / 8);
   gs.bw_width = kBwScreensWide * width;
   gs.bw_height = kBwScreensHigh * height;
+  gs.bw_drawn = {};
   const char* failed = "LoadArea";
   try {
     std::vector<std::uint8_t>().swap(gs.load_area);  // free the old areas first

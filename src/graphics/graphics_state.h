@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/item_list.h"
+#include "graphics/bw_overlay.h"
 #include "graphics/picture.h"
 #include "graphics/pixel_format.h"
 
@@ -35,6 +36,9 @@ struct GraphicsState {
   std::vector<std::uint8_t> load_area;     // screen width x height x bytes per pixel
   std::vector<std::uint8_t> bw_work_area;  // one-bit overlay, bw_width x bw_height bits
   int bw_width = 0, bw_height = 0;
+  // Rows of the overlay drawn since the end of the last frame: draw into it only with the bw_
+  // functions given this, so that the end-of-frame clear finds what they set.
+  BwRows bw_drawn;
   std::uint8_t palette[kPaletteBytes] = {};  // the current palette (R, G, B)
   int shadow_level = 0;                      // S: percent a shadow darkens what lies below
   std::uint8_t intensity[kIntensityEntries] = {};

@@ -231,7 +231,7 @@ void save(CharTool& tool) {
 
 void text_line(CharTool& tool, int x, int y, const char* text) {
   const world::WorldState& w = *tool.world;
-  graphics::bw_text(w.bw_work_area, x, y, text, 6 * w.view_w, 4 * w.view_h);
+  graphics::bw_text(w.bw_work_area, x, y, text, 6 * w.view_w, 4 * w.view_h, w.bw_drawn);
 }
 
 void draw_readouts(CharTool& tool, const world::Screen& s) {
@@ -285,10 +285,10 @@ void draw_markers(CharTool& tool, world::Screen& s) {
   const world::WorldState& w = *tool.world;
   std::uint8_t* bits = w.bw_work_area;
   const int bw = 6 * w.view_w, bh = 4 * w.view_h;
-  graphics::bw_line(bits, bw, bh, c.x - 3, c.y, c.x + 3, c.y);
-  graphics::bw_line(bits, bw, bh, c.x, c.y - 2, c.x, c.y + 3);
+  graphics::bw_line(bits, bw, bh, c.x - 3, c.y, c.x + 3, c.y, w.bw_drawn);
+  graphics::bw_line(bits, bw, bh, c.x, c.y - 2, c.x, c.y + 3, w.bw_drawn);
   const int px = c.x + tool.plan_x, py = c.y + tool.plan_y;
-  graphics::bw_diamond(bits, bw, bh, px, py, 3);
+  graphics::bw_diamond(bits, bw, bh, px, py, 3, w.bw_drawn);
   const int now[2][4] = {{c.x - 4 - s.scroll_x, c.y - 3 - s.scroll_y, 9, 8},
                          {px - 4 - s.scroll_x, py - 4 - s.scroll_y, 9, 9}};
   for (int i = 0; i < 2; ++i) {

@@ -78,6 +78,7 @@ bool frame_init(FrameBuffers& f, int width, int height, int depth, bool green_6b
   f.pitch = width * f.info.bytes_per_pixel;
   f.work.assign(static_cast<std::size_t>(f.pitch) * height, 0);
   f.front.assign(f.work.size(), 0);
+  f.work_in_front = f.discard_work = false;
   default_palette(f.palette);
   f.darkness = 0;
   return true;
@@ -90,6 +91,32 @@ void frame_set_palette(FrameBuffers& f, const std::uint8_t* rgb, int first, int 
   }
   count = std::min(count, kPaletteEntries - first);
   std::memcpy(f.palette + first * 3, rgb, static_cast<std::size_t>(count) * 3);
+}
+
+namespace {
+
+// Brings the WorkArea's pixels back into work after a swap, unless they are to be dropped.
+void work_back(FrameBuffers& f) {
+  if (f.work_in_front && !f.discard_work) core::copy_bytes(f.work.data(), f.front.data(), f.work.size());
+  f.work_in_front = false;
+  f.discard_work = false;
+}
+
+}  // namespace
+
+std::uint8_t* frame_lock_work(FrameBuffers& f) {
+  work_back(f);
+  return f.work.data();
+}
+
+void frame_discard_work(FrameBuffers& f) { f.discard_work = true; }
+
+void frame_clear_front(FrameBuffers& f) {
+  if (f.work_in_front) {
+    f.discard_work = false;
+    work_back(f);
+  }
+  std::fill(f.front.begin(), f.front.end(), 0);
 }
 
 int torus_pieces(const Rect& rect, int origin_x, int origin_y, int width, int height,
@@ -112,9 +139,26 @@ void frame_present(FrameBuffers& f, const Rect* rects, int count, int origin_x, 
   const int w = f.info.width, h = f.info.height, bpp = f.info.bytes_per_pixel;
   if (count < 0 || f.work.empty()) return;
   Rect whole{0, 0, w, h};
-  if (count == 0 || !rects) {
+  const bool all = count == 0 || !rects;
+  if (all) {
     rects = &whole;
     count = 1;
+  }
+  const bool plain = normalise_origin(origin_x, w) == 0 && normalise_origin(origin_y, h) == 0;
+  if (plain && (all || f.work_in_front)) {
+    // The whole WorkArea in screen order becomes the front frame: the buffers trade places.
+    // After a trade the WorkArea's pixels already stand in front, where any plain copy would go.
+    if (!f.work_in_front) f.work.swap(f.front);
+    f.work_in_front = true;
+    for (int i = 0; i < count; ++i) {
+      Rect clipped;
+      if (clip_rect(rects[i], w, h, clipped)) changed.push_back(clipped);
+    }
+    return;
+  }
+  if (f.work_in_front) {
+    f.discard_work = false;
+    work_back(f);
   }
   for (int i = 0; i < count; ++i) {
     CopyPiece pieces[kMaxTorusPieces];

@@ -14,12 +14,17 @@ constexpr int kPaletteEntries = 256;
 constexpr int kMaxDarkness = 100;
 constexpr int kMinDarkness = -500;  // the brightest a screen fade goes
 
-// One display's buffers: reset by frame_init at every open_window.
+// One display's buffers: reset by frame_init at every open_window. A whole frame presented
+// without a torus origin swaps the two buffers instead of copying; until the WorkArea is locked
+// again its pixels are then the front frame's (work_in_front), and the lock copies them back
+// unless the caller said it redraws every pixel (frame_discard_work).
 struct FrameBuffers {
   DisplayInfo info;
   int pitch = 0;                      // bytes per row of both buffers
   std::vector<std::uint8_t> work;     // the WorkArea the compositor draws into
   std::vector<std::uint8_t> front;    // the presented frame, screen point (x, y) at (x, y)
+  bool work_in_front = false;         // the WorkArea's pixels are those of front, not of work
+  bool discard_work = false;          // the next lock need not bring the WorkArea's pixels back
   std::uint8_t palette[kPaletteEntries * 3] = {};  // 8-bit modes
   int darkness = 0;                   // kMinDarkness..kMaxDarkness, negative brightens
 };
@@ -36,6 +41,15 @@ bool frame_init(FrameBuffers& frame, int width, int height, int depth, bool gree
 void default_palette(std::uint8_t* rgb);
 void frame_set_palette(FrameBuffers& frame, const std::uint8_t* rgb, int first, int count);
 
+// The WorkArea's pixels for drawing (they stay valid until the next present); they are the
+// last composed frame's unless frame_discard_work was called since the last lock.
+std::uint8_t* frame_lock_work(FrameBuffers& frame);
+// The caller of the next frame_lock_work draws every pixel before presenting: the WorkArea's
+// old pixels may be dropped (a whole frame then costs no copy between the buffers).
+void frame_discard_work(FrameBuffers& frame);
+// Fills the front frame with black; the WorkArea keeps its pixels.
+void frame_clear_front(FrameBuffers& frame);
+
 // Clips rect to the screen and splits it at the torus seams: 0 (empty) to 4 pieces.
 int torus_pieces(const Rect& rect, int origin_x, int origin_y, int width, int height,
                  CopyPiece out[kMaxTorusPieces]);
@@ -44,7 +58,7 @@ int torus_pieces(const Rect& rect, int origin_x, int origin_y, int width, int he
 // changed. A negative count copies nothing.
 void frame_present(FrameBuffers& frame, const Rect* rects, int count, int origin_x, int origin_y,
                    std::vector<Rect>& changed);
-// The same copy pixel by pixel with modulo arithmetic: the reference for tests.
+// The same copy pixel by pixel with modulo arithmetic, never swapping: the reference for tests.
 void frame_present_slow(FrameBuffers& frame, const Rect* rects, int count, int origin_x,
                         int origin_y);
 

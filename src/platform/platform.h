@@ -97,6 +97,10 @@ class Platform {
   // clipped to the screen.
   virtual Surface lock_work_area() = 0;
   virtual void unlock_work_area() = 0;
+  // The caller of the next lock_work_area draws every pixel of the WorkArea before it presents
+  // again: the display may drop the WorkArea's old pixels (a whole frame then costs no copy).
+  // The pixel pointer of a lock may differ from the last one.
+  virtual void discard_work_area() {}
   virtual void present(const Rect* rects, int count) = 0;
   // present with the compositor's torus origin: screen point (x, y) lives in the WorkArea at
   // ((x + origin_x) mod width, (y + origin_y) mod height). The default ignores the origin.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "graphics/bw_overlay.h"
 #include "script/script.h"
 #include "world/links.h"
 #include "world/region.h"
@@ -77,6 +78,7 @@ struct WorldState {
   // them (a world of its own, as in tests, keeps them here).
   std::uint8_t* palette = own_palette;
   std::uint8_t* bw_work_area = nullptr;  // the one-bit overlay, 6 x view width by 4 x view height bits
+  graphics::BwRows* bw_drawn = nullptr;  // its rows drawn this frame, given to every bw_ drawing into it
   bool verbose = false;
 
   // One game

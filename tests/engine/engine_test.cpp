@@ -61,6 +61,8 @@ TEST(EngineWiring, TheWorldSharesTheEnginesFacts) {
   create_world(engine);
   EXPECT_EQ(engine.world->palette, engine.graphics.palette);
   EXPECT_EQ(engine.world->shadow_level, &engine.graphics.shadow_level);
+  EXPECT_EQ(engine.world->bw_work_area, engine.graphics.bw_work_area.data());
+  EXPECT_EQ(engine.world->bw_drawn, &engine.graphics.bw_drawn);  // the overlay's clear finds what the world drew
   EXPECT_EQ(&engine.world->options, &engine.options);
   EXPECT_EQ(engine.script->random, &engine.random);
   EXPECT_EQ(engine.animation->random, &engine.random);

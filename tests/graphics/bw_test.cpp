@@ -79,6 +79,36 @@ TEST(BwText, PlacementLimits) {
 
 class BwExpandTest : public GraphicsTest {};
 
+// The end-of-frame clear zeroes only the rows drawing reported: random lines, diamonds and
+// texts anywhere in (and beyond) the overlay must all be gone after it, frame after frame.
+TEST_F(BwExpandTest, ClearRemovesEverythingDrawnWithTheRows) {
+  set_mode(40, 30, 16);
+  const int w = gs.bw_width, h = gs.bw_height;
+  std::uint32_t seed = 5;
+  auto next = [&](int n) { return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 8) % n - n / 8; };
+  const Bytes zero(gs.bw_work_area.size(), 0);
+  for (int frame = 0; frame < 30; ++frame) {
+    for (int i = 0; i < 1 + frame % 4; ++i) {
+      std::uint8_t* bits = gs.bw_work_area.data();
+      switch ((frame + i) % 3) {
+        case 0: bw_line(bits, w, h, next(w + w / 4), next(h + h / 4), next(w + w / 4), next(h + h / 4), &gs.bw_drawn); break;
+        case 1: bw_diamond(bits, w, h, next(w), next(h), 1 + frame % 9, &gs.bw_drawn); break;
+        default: bw_text(bits, next(w), next(h), "Mw", w, h, &gs.bw_drawn); break;
+      }
+    }
+    bw_clear(gs);
+    ASSERT_EQ(gs.bw_work_area, zero) << "frame " << frame;
+  }
+  // Drawn rows outside the reported ones stay for a clear to miss, unless the reference clear
+  // (the whole overlay) is asked for.
+  bw_line(gs.bw_work_area.data(), w, h, 0, 3, 9, 3);
+  bw_clear(gs);
+  EXPECT_NE(gs.bw_work_area, zero);
+  gs.reference_blitters = true;
+  bw_clear(gs);
+  EXPECT_EQ(gs.bw_work_area, zero);
+}
+
 TEST_F(BwExpandTest, SetBitsBecomeTheColourInEveryDepth) {
   // Bitmap 16 x 2: row 0 bits 3 and 9, row 1 bit 15.
   Bytes bm = {0x10, 0x40, 0x00, 0x01};

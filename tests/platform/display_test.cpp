@@ -261,6 +261,46 @@ TEST_F(Sdl2Dummy, PresentsAndReadsBack) {
   }
 }
 
+// Both displays keep the WorkArea's pixels through whole presents and a blackout of the
+// shown picture, and show a frame drawn whole after the caller let the old pixels go.
+TEST_F(Sdl2Dummy, WorkAreaSurvivesWholePresentsAndBlackouts) {
+  for (bool sdl : {false, true})
+    for (int depth : {8, 16, 32}) {
+      std::unique_ptr<Platform> p = sdl ? make_sdl2_platform() : make_headless_platform();
+      const std::string what = std::string(sdl ? "sdl2" : "headless") + " depth " + std::to_string(depth);
+      ASSERT_TRUE(p->open_window("Morvessa", mode(32, 24, depth))) << what;
+      auto paint = [&](std::uint8_t value) {
+        Surface s = p->lock_work_area();
+        std::vector<std::uint8_t> pixels(s.pixels, s.pixels + static_cast<std::size_t>(s.pitch) * s.height);
+        std::memset(s.pixels, value, pixels.size());
+        p->unlock_work_area();
+        return pixels;  // what the WorkArea held before
+      };
+      auto shown = [&](int x, int y) {
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(p->read_frame(rgb, w, h));
+        return rgb.empty() ? -1 : at(rgb, w, x, y)[1];
+      };
+      paint(0xFF);
+      p->present(nullptr, 0);
+      const int white = shown(5, 5);
+      EXPECT_GT(white, 0) << what;
+      p->clear_display();
+      EXPECT_EQ(shown(5, 5), 0) << what;
+      EXPECT_EQ(paint(0xFF), std::vector<std::uint8_t>(static_cast<std::size_t>(32) * 24 * (depth / 8), 0xFF)) << what;
+      Rect r{4, 4, 8, 8};
+      p->present(&r, 1);
+      EXPECT_EQ(shown(5, 5), white) << what;
+      EXPECT_EQ(shown(20, 20), 0) << what;
+      p->discard_work_area();
+      paint(0);  // every pixel redrawn
+      p->present(nullptr, 0);
+      EXPECT_EQ(shown(5, 5), 0) << what;
+      p->close_window();
+    }
+}
+
 // SDL events as the window system would send them, pushed into SDL's own queue.
 TEST_F(Sdl2Dummy, TranslatesSdlEvents) {
   auto p = make_sdl2_platform();

@@ -98,6 +98,63 @@ TEST(FramePresent, LeavesPixelsOutsideTheRectanglesAlone) {
   ASSERT_EQ(changed.size(), 1u);
 }
 
+// Whole frames trade the buffers instead of copying. Over random runs of draws, presents (whole,
+// dirty, through a torus origin), discards and clears, the front frame and the WorkArea's
+// pixels must stay those of a pair of buffers that are only ever copied; a discard may drop
+// the WorkArea's pixels only at the next lock, whose caller then draws every pixel.
+TEST(FramePresent, TradingBuffersKeepsBothFrames) {
+  std::mt19937 rng(11);
+  for (int depth : {8, 16, 32}) {
+    FrameBuffers fast, model;
+    ASSERT_TRUE(frame_init(fast, 24, 16, depth, true));
+    ASSERT_TRUE(frame_init(model, 24, 16, depth, true));
+    bool discarded = false;
+    for (int step = 0; step < 400; ++step) {
+      const std::string at = "depth " + std::to_string(depth) + " step " + std::to_string(step);
+      std::vector<Rect> changed;
+      const int origin = rng() % 3 == 0 ? static_cast<int>(rng() % 30) : 0;
+      Rect rects[2] = {{static_cast<int>(rng() % 24) - 4, static_cast<int>(rng() % 16) - 4, static_cast<int>(rng() % 20),
+                        static_cast<int>(rng() % 12)},
+                       {static_cast<int>(rng() % 24), static_cast<int>(rng() % 16), 5, 5}};
+      switch (rng() % 6) {
+        case 0:  // a drawing: every pixel after a discard, some pixels otherwise
+        case 1: {
+          std::uint8_t* work = frame_lock_work(fast);
+          if (!discarded) {
+            ASSERT_EQ(std::vector<std::uint8_t>(work, work + fast.work.size()), model.work) << at;
+          }
+          for (std::size_t i = 0; i < model.work.size(); ++i)
+            if (discarded || rng() % 4 == 0) model.work[i] = static_cast<std::uint8_t>(rng());
+          std::copy(model.work.begin(), model.work.end(), work);
+          discarded = false;
+          break;
+        }
+        case 2:
+          frame_present(fast, nullptr, 0, origin, origin / 2, changed);
+          frame_present_slow(model, nullptr, 0, origin, origin / 2);
+          ASSERT_EQ(changed.size(), 1u) << at;
+          break;
+        case 3:
+          frame_present(fast, rects, 2, origin, 0, changed);
+          frame_present_slow(model, rects, 2, origin, 0);
+          break;
+        case 4:
+          if (rng() % 2) {
+            frame_discard_work(fast);
+            discarded = true;
+          }
+          break;
+        default:
+          frame_clear_front(fast);
+          std::fill(model.front.begin(), model.front.end(), 0);
+          break;
+      }
+      ASSERT_EQ(fast.front, model.front) << at;
+      for (const Rect& r : changed) EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0) << at;
+    }
+  }
+}
+
 TEST(DisplayPixelLayouts, ReadBackAsTheirChannels) {
   struct Case {
     int depth;

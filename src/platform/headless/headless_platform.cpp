@@ -99,11 +99,15 @@ bool HeadlessPlatform::windowed() const { return windowed_; }
 Surface HeadlessPlatform::lock_work_area() {
   if (!open_) return {};
   locked_ = true;
-  return {frame_.work.data(), frame_.pitch, frame_.info.width, frame_.info.height, frame_.info.depth,
+  return {frame_lock_work(frame_), frame_.pitch, frame_.info.width, frame_.info.height, frame_.info.depth,
           frame_.info.green_6bit};
 }
 
 void HeadlessPlatform::unlock_work_area() { locked_ = false; }
+
+void HeadlessPlatform::discard_work_area() {
+  if (open_) frame_discard_work(frame_);
+}
 
 void HeadlessPlatform::present(const Rect* rects, int count) { present_frame(rects, count, 0, 0); }
 
@@ -139,7 +143,7 @@ bool HeadlessPlatform::take_redraw_request() {
   return r;
 }
 
-void HeadlessPlatform::clear_display() { std::fill(frame_.front.begin(), frame_.front.end(), 0); }
+void HeadlessPlatform::clear_display() { frame_clear_front(frame_); }
 
 std::uint64_t HeadlessPlatform::now_us() {
   if (fast_clock_) return virtual_us_;

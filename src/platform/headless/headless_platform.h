@@ -36,6 +36,7 @@ class HeadlessPlatform : public Platform {
 
   Surface lock_work_area() override;
   void unlock_work_area() override;
+  void discard_work_area() override;
   void present(const Rect* rects, int count) override;
   void present_frame(const Rect* rects, int count, int origin_x, int origin_y) override;
   void set_palette(const std::uint8_t* rgb, int first, int count) override;

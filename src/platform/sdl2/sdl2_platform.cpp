@@ -40,6 +40,9 @@ class Sdl2Platform : public Platform {
 
   Surface lock_work_area() override;
   void unlock_work_area() override {}
+  void discard_work_area() override {
+    if (window_) frame_discard_work(frame_);
+  }
   void present(const Rect* rects, int count) override { present_frame(rects, count, 0, 0); }
   void present_frame(const Rect* rects, int count, int origin_x, int origin_y) override;
   void set_palette(const std::uint8_t* rgb, int first, int count) override;
@@ -509,7 +512,7 @@ void Sdl2Platform::toggle_fullscreen() {
 
 Surface Sdl2Platform::lock_work_area() {
   if (!window_) return {};
-  return {frame_.work.data(), frame_.pitch, frame_.info.width, frame_.info.height, frame_.info.depth,
+  return {frame_lock_work(frame_), frame_.pitch, frame_.info.width, frame_.info.height, frame_.info.depth,
           frame_.info.green_6bit};
 }
 
@@ -585,7 +588,7 @@ bool Sdl2Platform::read_frame(std::vector<std::uint8_t>& rgb, int& width, int& h
 
 void Sdl2Platform::clear_display() {
   if (!window_) return;
-  std::fill(frame_.front.begin(), frame_.front.end(), 0);
+  frame_clear_front(frame_);
   upload_all();
   render();
 }
