@@ -1,7 +1,8 @@
 // Fuzzes saved games: the input is the file of save slot 0 of a small game that stands in its
-// garden; it is loaded (most inputs are refused whole), then the game is played a tick, saved
-// and loaded again.
+// garden; its thumbnail is made into a picture for the menus, it is loaded (most inputs are
+// refused whole), then the game is played a tick, saved and loaded again.
 #include <stdlib.h>
+#include <cstdlib>
 #include <strings.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "core/log.h"
 #include "engine/save.h"
+#include "graphics/pixel_format.h"
 #include "../support/assembled_game.h"
 #include "storage/db_file.h"
 #include "world/world_data.h"
@@ -60,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   world::perform_screen_change(*world);
 
   std::string error;
-  if (engine::replace_file(engine::save_path(saves, 0), data, size, error) && engine::load_game(saves, 0) == 1) {
+  const bool written = engine::replace_file(engine::save_path(saves, 0), data, size, error);
+  graphics::PixelFormat format;
+  graphics::set_pixel_format(format, 640, 480, 16, true, options);
+  graphics::PictureDesc thumbnail;
+  if (written && engine::slot_thumbnail_picture(saves, format, "save.0", thumbnail) == 1) std::free(thumbnail.pixels);
+  if (written && engine::load_game(saves, 0) == 1) {
     world::perform_screen_change(*world);
     script::schedule(*script);
     if (engine::save_game(saves, 1) == 1) engine::load_game(saves, 1);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes seed saves for the save fuzzer with vexa-adb of a normal build: a whole save of the
-# garden, one without its internal names, and one of version 1.
+# garden, one with a 2 x 2 thumbnail, one without its internal names, and one of version 1.
 # Usage: seeds.sh OUTDIR NORMAL_BUILD_DIR
 set -euo pipefail
 out=$1/engine_save
@@ -29,4 +29,6 @@ raw __vexa_i   i
 MANIFEST
 grep -v __vexa_d "$work/whole.txt" > "$work/no_names.txt"
 sed 's/ver2/ver1/' "$work/whole.txt" > "$work/version1.txt"
-for m in whole no_names version1; do "$build/vexa-adb" build "$work/$m.txt" "$out/$m.sav" >/dev/null; done
+printf '\x02\x00\x02\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\x00\xff' > "$work/p"
+{ cat "$work/whole.txt"; echo 'raw __vexa_p   p'; } > "$work/thumbnail.txt"
+for m in whole thumbnail no_names version1; do "$build/vexa-adb" build "$work/$m.txt" "$out/$m.sav" >/dev/null; done

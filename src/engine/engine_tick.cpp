@@ -53,6 +53,7 @@ int frame_tick(Engine& e) {
 
   TickTimer screens(t.profile, TickPart::Screens);
   if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
+  keep_game_frame(e.saves);
   if (e.world) world::perform_screen_change(*e.world);
   screens.stop();
 

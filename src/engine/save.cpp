@@ -55,13 +55,15 @@ world::RecordStore capture_store(std::vector<std::uint8_t>& into) {
   return s;
 }
 
-// Leaves screens entered fresh (menus) so that the game is saved where it is played.
+// Leaves screens entered fresh (menus, one opened from another) so that the game is saved where
+// it is played. A screen loaded in place of another may reuse its memory: the load count tells
+// whether a screen was left.
 void leave_fresh_screens(world::WorldState& w) {
   if (w.screen_pending) world::perform_screen_change(w);
   for (int i = 0; i < world::kMaxLoadsPerChange && w.screen && w.screen->load_mode != 0; ++i) {
-    world::Screen* before = w.screen;
+    const auto before = w.screen_serial;
     world::back_to_game(w);
-    if (w.screen == before) break;  // no way back: save here
+    if (w.screen_serial == before) break;  // no way back: save here
   }
 }
 
@@ -96,6 +98,13 @@ void load_saved_music(SaveState& s, SaveContents& saved) {
 
 }  // namespace
 
+void keep_game_frame(SaveState& s) {
+  const world::WorldState* w = s.world;
+  if (!w || !w->screen_pending || !w->screen) return;
+  if (w->entry_mode != world::kEntryFresh || w->screen->load_mode != 0) return;
+  s.game_frame = shown_frame(s);
+}
+
 int save_game(SaveState& s, int slot) {
   if (!s.world || !s.data) return 0;
   world::WorldState& w = *s.world;
@@ -108,6 +117,7 @@ int save_game(SaveState& s, int slot) {
     core::log_printf(1, "Cannot save game: %s is not open.\n", storage::kPatchFileName);
     return 0;
   }
+  const bool from_menu = w.screen && w.screen->load_mode != 0;
   leave_fresh_screens(w);
   if (!w.screen) {
     core::log_printf(1, "Cannot save game: there is no screen.\n");
@@ -136,11 +146,12 @@ int save_game(SaveState& s, int slot) {
     world::save_music(*s.animation, w, store, kMusicRecord);
   }
   add_record(records, kMusicRecord, std::move(music));
-  if (w.script) add_record(records, kEngineVarsRecord, script::encode_engine_vars(w.script->engine));
+  if (w.script)
+    add_record(records, kEngineVarsRecord, script::encode_engine_vars(script::settled_engine_vars(*w.script)));
   std::vector<std::uint8_t> inventory = inventory_of(s).save_inventory();
   inventory.resize(kInventoryRecordSize, 0);
   add_record(records, kInventoryRecord, std::move(inventory));
-  Thumbnail thumbnail = shown_frame(s);
+  Thumbnail thumbnail = from_menu && s.game_frame.width > 0 ? s.game_frame : shown_frame(s);
   if (thumbnail.width > 0) add_record(records, kThumbnailRecord, encode_thumbnail(thumbnail));
   add_record(records, kTimeRecord, encode_time_record(s.fixed_time ? s.fixed_time : std::time(nullptr)));
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pixel_format.h"
+#include "graphics/scene.h"
 #include "interaction/inventory.h"
 #include "script/script.h"
 #include "storage/data_set.h"
@@ -153,6 +155,9 @@ struct SaveState {
     script::ScriptObject* object = nullptr;
   } edit;
   char shown[kSlotNameSize] = {};  // the text slot_name hands out for a file name
+  // The game screen's last frame, kept when a menu (a screen entered fresh) opens over it, so
+  // that a save made from the menu shows the game rather than the menu.
+  Thumbnail game_frame;
 };
 
 // The folder for saves: the game folder when it is writable, else the user's data folder for
@@ -174,6 +179,9 @@ bool replace_file(const std::string& path, const void* data, std::size_t size, s
 // The whole file, refused above `limit` bytes. False with `error` set.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit, std::string& error);
 
+// Once per frame tick before the pending screen change: when a menu is about to open over a
+// game screen, keeps that screen's shown frame for the thumbnails of saves made from the menu.
+void keep_game_frame(SaveState& saves);
 // 1 when the game was saved into the slot; 0 (logged, the old save and names whole) otherwise.
 int save_game(SaveState& saves, int slot);
 // 1 when a game was loaded; 0 (logged, nothing changed) otherwise.
@@ -203,6 +211,14 @@ void read_slot_names(SaveState& saves);
 bool write_slot_names(SaveState& saves);
 // Replaces a slot's name (cut to 50 characters); false outside 0..98.
 bool set_slot_name(SaveState& saves, int slot, const char* name);
+
+// The picture of the reserved name "save.N" (N = 0..98, as clone_name("save", N) writes it): the
+// thumbnail of the game saved in slot N, in the screen's pixel format (malloc'd pixels), or an
+// empty frame when the slot holds no save or the save no thumbnail; 1 then. A save that cannot
+// be read gives no picture and logs why: 0. Any other name: kNotSlotThumbnail.
+constexpr int kNotSlotThumbnail = -1;
+int slot_thumbnail_picture(SaveState& saves, const graphics::PixelFormat& format, const char* name,
+                           graphics::PictureDesc& out);
 
 // Registers OP_SAVE_GAME, OP_SHOW_SLOT_NAME and OP_EDIT_SLOT_NAME and serves the load request.
 void register_save_ops(SaveState& saves);

@@ -17,14 +17,20 @@ constexpr int kBuiltInCharWidth = 8;
 constexpr int kTextAlignment = 1;
 
 // Replaces the object's picture by the text: with fonts in use a text picture, else the
-// built-in font in a one-bit picture.
+// built-in font in a one-bit picture. The text stands where the old picture stood, so that a
+// name being typed stays where the slot's name was moved to.
 void show_text(SaveState& s, world::GameObject& object, const char* text) {
   world::WorldState& w = *s.world;
   if (!w.screen) return;
-  if (object.picture) world::remove_sprite(w, *w.screen, object.picture);
+  int x = object.last_x, y = object.last_y;
+  if (object.picture) {
+    x = object.picture->picture.x;
+    y = object.picture->picture.y;
+    world::remove_sprite(w, *w.screen, object.picture);
+  }
   const bool fonts = w.script && script::get_engine_int(*w.script, "subtitles") != 0 && w.text && w.text->font_loaded();
   if (fonts) {
-    object.picture = w.text->make_text_sprite(*w.screen, &object, text, object.last_x, object.last_y, kTextAlignment,
+    object.picture = w.text->make_text_sprite(*w.screen, &object, text, x, y, kTextAlignment,
                                               script::get_engine_int(*w.script, "edit_font"));
     return;
   }
@@ -37,8 +43,8 @@ void show_text(SaveState& s, world::GameObject& object, const char* text) {
   picture.height = kSlotTextHeight;
   picture.depth = 1;
   picture.pitch = pitch;
-  picture.x = object.last_x;
-  picture.y = object.last_y;
+  picture.x = x;
+  picture.y = y;
   picture.pixels = bits;
   picture.kind = world::kPictureOverlay;
   object.picture = world::add_sprite(w, *w.screen, picture, object.depth, nullptr, "Showtext bwarea", true);

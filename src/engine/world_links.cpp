@@ -20,6 +20,10 @@ int EngineDisplay::load_picture(const char* file, graphics::PictureDesc& out) {
   return 0;
 }
 
+int EngineDisplay::engine_picture(const char* name, graphics::PictureDesc& out) {
+  return slot_thumbnail_picture(e_.saves, e_.graphics.format, name, out);
+}
+
 bool EngineDisplay::picture_size(const char* file, int& width, int& height) {
   return graphics::picture_size(e_.graphics, file, width, height) == 0;
 }

@@ -18,6 +18,7 @@ class EngineDisplay final : public world::DisplayLink {
   explicit EngineDisplay(Engine& engine) : e_(engine) {}
   int load_picture(const char* file, graphics::PictureDesc& out) override;
   bool picture_size(const char* file, int& width, int& height) override;
+  int engine_picture(const char* name, graphics::PictureDesc& out) override;  // save slot thumbnails
   const graphics::PictureDesc* resource_picture(int) override { return nullptr; }
   bool read_palette(const char* file, std::uint8_t* palette) override;
   void palette_to_send() override;

@@ -10,7 +10,7 @@ void use_objects_database(ScriptState& state, storage::DbFile& objects) {
 }
 
 bool save_engine_variables(const ScriptState& state, storage::DbFile& database, const char* record_name) {
-  const std::vector<std::uint8_t> bytes = encode_engine_vars(state.engine);
+  const std::vector<std::uint8_t> bytes = encode_engine_vars(settled_engine_vars(state));
   return storage::db_write(database, record_name, bytes.data(), static_cast<std::int32_t>(bytes.size())) >= 0;
 }
 

@@ -17,17 +17,19 @@ constexpr EngineVarType S = EngineVarType::kString, I = EngineVarType::kInt;
 constexpr ChangeAction None = ChangeAction::kNone;
 
 void run_change_action(ScriptState& state, int index) {
-  const std::int32_t fading = curtain_running(state) ? state.curtain.bits : 0;
   std::int32_t* v = state.engine.ints;
   switch (kEngineVarTable[index].action) {
     case ChangeAction::kPalette:
       if (state.engine_host) state.engine_host->palette_changed();
       break;
+    // A volume set by the game is the player's setting: a running curtain fades from or toward
+    // it, and so does the next curtain that opens (the volume a closing curtain remembered
+    // is older than the setting and must not win over it).
     case ChangeAction::kCurtainMusic:
-      if (fading > 0 && (fading & (4 | 32))) v[kVarOldMusicVolume] = v[kVarMusicVolume];
+      v[kVarOldMusicVolume] = v[kVarMusicVolume];
       break;
     case ChangeAction::kCurtainSound:
-      if (fading > 0 && (fading & (2 | 16))) v[kVarOldSoundVolume] = v[kVarSoundVolume];
+      v[kVarOldSoundVolume] = v[kVarSoundVolume];
       break;
     case ChangeAction::kInventoryRegion:
       if (state.engine_host) state.engine_host->reload_inventory_region(state.engine.strings[index]);
@@ -148,6 +150,15 @@ const char* get_engine_string(const ScriptState& state, const char* name) {
 void reset_engine_variable(ScriptState& state, const char* name) {
   const int i = find_engine_var(name);
   if (i >= 0) reset_index(state, i);
+}
+
+EngineVars settled_engine_vars(const ScriptState& state) {
+  EngineVars vars = state.engine;
+  if (!curtain_running(state)) return vars;
+  const std::int32_t bits = state.curtain.bits;
+  if (bits & (2 | 16)) vars.ints[kVarSoundVolume] = vars.ints[kVarOldSoundVolume];
+  if (bits & (4 | 32)) vars.ints[kVarMusicVolume] = vars.ints[kVarOldMusicVolume];
+  return vars;
 }
 
 std::vector<std::uint8_t> encode_engine_vars(const EngineVars& vars) {

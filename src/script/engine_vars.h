@@ -58,6 +58,9 @@ std::int32_t get_engine_int(ScriptState& state, const char* name);
 const char* get_engine_string(const ScriptState& state, const char* name);  // nullptr when not a string
 void reset_engine_variable(ScriptState& state, const char* name);
 
+// The variables as a saved game keeps them: while a curtain fades a volume, that volume is the
+// setting the fade started from or goes toward, not the frame of the fade.
+EngineVars settled_engine_vars(const ScriptState& state);
 // The saved record's bytes, variables in table order.
 std::vector<std::uint8_t> encode_engine_vars(const EngineVars& vars);
 // Reads a saved record (present = false: no record, "Cannot load internal names."). Variables

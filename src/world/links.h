@@ -21,6 +21,11 @@ struct DisplayLink {
   // Loads, crops and packs a picture file into a malloc'd pixel block; 0 on success.
   virtual int load_picture(const char* file, graphics::PictureDesc& out) = 0;
   virtual bool picture_size(const char* file, int& width, int& height) = 0;
+  // A picture the engine makes itself for a reserved name that has no file-name record (a
+  // saved game's thumbnail): 1 with `out` filled (malloc'd pixels), 0 when it has nothing to
+  // show (it logged why), kNotEnginePicture when the name is not one of its own.
+  static constexpr int kNotEnginePicture = -1;
+  virtual int engine_picture(const char*, graphics::PictureDesc&) { return kNotEnginePicture; }
   virtual const graphics::PictureDesc* resource_picture(int number) = 0;
   // Reads a palette file's 256 RGB entries; false when it cannot.
   virtual bool read_palette(const char* file, std::uint8_t* palette) = 0;

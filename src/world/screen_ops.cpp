@@ -2,6 +2,7 @@
 // pictures, regions, texts, depth, position, parallax, crop, rotation, fades and the screen's
 // own settings. Each checks its arguments, logs unresolved names and hands the work on.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -255,10 +256,27 @@ int op_set_region(WorldState* w, OpCall& c) {
   return script::kOpContinue;
 }
 
+// Gives the object the picture the engine makes for a reserved name; false when the name is
+// not one of those.
+bool set_engine_picture(WorldState& w, GameObject* object, const char* name) {
+  PictureDesc made;
+  const int r = w.display && name ? w.display->engine_picture(name, made) : DisplayLink::kNotEnginePicture;
+  if (r == DisplayLink::kNotEnginePicture) return false;
+  if (!object || !w.screen) {
+    if (r == 1) std::free(made.pixels);
+    return true;
+  }
+  if (object->picture) hide_object(w, *w.screen, *object);
+  if (r == 1) object->picture = add_sprite(w, *w.screen, made, object->depth, nullptr, name, true);
+  update_home(w, *object);
+  return true;
+}
+
 int op_set_picture(WorldState* w, OpCall& c) {
   GameObject* object = own_object(c);
   char file[kNameSize];
   if (!anim_detail::find_file_name(*w, c.str(0), file)) {
+    if (set_engine_picture(*w, object, c.str(0))) return script::kOpContinue;
     core::log_printf(1, "Cannot find picture name %s in object %s.\n", or_empty(c.str(0)), c.object_name());
     c.fail = true;
     return script::kOpContinue;

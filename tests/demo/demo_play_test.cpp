@@ -73,7 +73,7 @@ TEST_F(DemoPlay, EveryActionReachesItsHandlerAndQuitEndsTheGame) {
       "ua: desk_lamp.onkey 57 charpos(320,435,0)", "ua: mouse_area open: window_hint",
       "ua: mouse_area close: window_hint_off",    "ua: study_flame.info charpos(320,435,0)",
       "ua: study_door.use charpos(320,435,0)",     "ua: study_door.doubleuse charpos(320,435,0)",
-      "ua: move 300,400 charpos(320,435,0)",       "ua: btn_back.info charpos(313,422,0)",
+      "ua: move 300,400 charpos(320,435,0)",       "ua: btn_resume.info charpos(313,422,0)",
       "ua: btn_quit.info charpos(313,422,0)",
   };
   std::vector<std::string> ua;

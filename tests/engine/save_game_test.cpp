@@ -97,7 +97,7 @@ TEST_F(SaveGameTest, SaveFileHoldsThePatchRecordsAndTheEngineRecords) {
   EXPECT_EQ(record(bytes, image, "__vexa_c"), encode_character_record(character()));
   EXPECT_EQ(record(bytes, image, "__vexa_i"), saves_->kept_inventory.record);
   EXPECT_EQ(record(bytes, image, "__vexa_v"), encode_variables_record(script_->vars));
-  EXPECT_EQ(record(bytes, image, "__vexa_d"), script::encode_engine_vars(script_->engine));
+  EXPECT_EQ(record(bytes, image, "__vexa_d"), script::encode_engine_vars(script::settled_engine_vars(*script_)));
   EXPECT_EQ(record(bytes, image, "__vexa_t"), encode_time_record(kSavedAt));
   std::vector<std::uint8_t> screen_record = record(bytes, image, "__vexa_s");
   ASSERT_EQ(screen_record.size(), 800u);
@@ -161,6 +161,52 @@ TEST_F(SaveGameTest, SaveFromAMenuScreenSavesTheGameScreen) {
   std::vector<std::uint8_t> bytes;
   storage::DbImage image = image_of("save.4", bytes);
   EXPECT_STREQ(reinterpret_cast<const char*>(record(bytes, image, "__vexa_s").data()), "garden");
+}
+
+// A save menu opened from a pause menu that was opened over the game saves the game screen,
+// and the slot names are kept: both menus are left on the way.
+TEST_F(SaveGameTest, SaveFromAMenuOpenedFromAMenuSavesTheGameScreen) {
+  add_record("pause", ".class screen\nhold:\n  OP_YIELD\n  jump hold\nend\n");
+  add_record("menu", ".class screen\n  OP_YIELD\n  push 4\n  OP_SAVE_GAME\nhold:\n  OP_YIELD\n  jump hold\nend\n");
+  play();
+  go("pause", world::kEntryFresh);
+  tick();
+  go("menu", world::kEntryFresh);
+  tick();  // the menu saves
+  EXPECT_STREQ(screen().name, "garden");
+  std::vector<std::uint8_t> bytes;
+  storage::DbImage image = image_of("save.4", bytes);
+  EXPECT_STREQ(reinterpret_cast<const char*>(record(bytes, image, "__vexa_s").data()), "garden");
+}
+
+// The menu's settings (volumes, subtitles) are kept in the save and come back with it, even
+// when the save is made while the game screen is still fading in behind the menu.
+TEST_F(SaveGameTest, SettingsMadeInAMenuAreSavedAndLoadedBack) {
+  add_record("menu", ".class screen\nwait:\n  OP_YIELD\n  get \"save_now\"\n  jumpf wait\n  push 4\n  OP_SAVE_GAME\n"
+                     "hold:\n  OP_YIELD\n  jump hold\nend\n");
+  play();
+  tick(25);  // the garden's curtain is open
+  go("menu", world::kEntryFresh);
+  tick(25);
+  const struct {
+    const char* name;
+    std::int32_t value;
+  } settings[] = {{"music_volume", 50}, {"sound_volume", 25}, {"tell_volume", 75}, {"tell_mode", 2}};
+  for (const auto& s : settings) script::set_engine_int(*script_, s.name, s.value);
+  script::set_var_by_index(script_->vars, script::add_var(script_->vars, "save_now"), 1);
+  tick();  // saves: the garden is loaded again and its curtain has just begun
+  ASSERT_TRUE(exists("save.4"));
+  std::vector<std::uint8_t> bytes;
+  storage::DbImage image = image_of("save.4", bytes);
+  std::vector<std::uint8_t> engine_record = record(bytes, image, "__vexa_d");
+  restart();
+  script::decode_engine_vars(*script_, engine_record.data(), engine_record.size(), true);
+  for (const auto& s : settings) EXPECT_EQ(script::get_engine_int(*script_, s.name), s.value) << s.name;
+
+  restart();
+  ASSERT_EQ(load_game(*saves_, 4), 1);
+  tick(25);  // the loaded screen's curtain has opened
+  for (const auto& s : settings) EXPECT_EQ(script::get_engine_int(*script_, s.name), s.value) << s.name;
 }
 
 TEST_F(SaveGameTest, InstructionsSaveAndLoad) {

@@ -92,6 +92,26 @@ TEST_F(SlotNameOps, TypedNameReplacesTheSlotsName) {
   EXPECT_EQ(std::string(saves_->names[6]), std::string(50, 'z'));
 }
 
+// A slot's name moved into its place on a menu stays there while the player types over it and
+// after the typing ends.
+TEST_F(SlotNameOps, TypedNameStaysWhereTheSlotsNameWasMoved) {
+  world::GameObject* slot = run_object(
+      "slot", "push 3\nOP_SHOW_SLOT_NAME\npush \"\"\npush 240\npush 170\nOP_MOVE_OBJECT\n"
+              "push 3\npush 0\nOP_EDIT_SLOT_NAME\nset \"typed\"\nhold:\nOP_YIELD\njump hold\nend\n");
+  ASSERT_NE(slot, nullptr);
+  auto at = [&](const char* when) {
+    ASSERT_NE(slot->picture, nullptr) << when;
+    EXPECT_EQ(slot->picture->picture.x, 240) << when;
+    EXPECT_EQ(slot->picture->picture.y, 170) << when;
+  };
+  at("typing starts");
+  type("Quay");
+  at("typing");
+  type("\r");
+  EXPECT_EQ(var("typed"), 1);
+  at("typed");
+}
+
 TEST_F(SlotNameOps, TypedTextIsCutBackToTheWidth) {
   // Three built-in characters fit in 24 pixels: two typed ones and the caret.
   run_object("narrow", "push 7\npush 24\nOP_EDIT_SLOT_NAME\nset \"typed\"\nend\n");

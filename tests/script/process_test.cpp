@@ -364,6 +364,53 @@ TEST_F(CurtainTest, MusicVolumeSetDuringAFadeOutBecomesItsBase) {
   EXPECT_EQ(state_->engine.ints[kVarSoundVolume], 100);
 }
 
+// The player's volume setting wins over what a curtain remembered, whenever it is set: the
+// opening curtain of the next screen fades toward the new setting.
+TEST_F(CurtainTest, VolumeSetBetweenCurtainsIsWhatTheNextOpeningRestores) {
+  auto run_out = [this] {
+    while (curtain_running(*state_)) curtain_step(*state_);
+  };
+  const struct {
+    const char* when;
+    int close_steps;  // -1: no closing curtain; else the steps of a closing one before the set
+  } cases[] = {{"between two openings", -1}, {"during a closing fade", 8}, {"after a closing fade", 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    init_engine_vars(state_->engine);
+    state_->curtain = Curtain{};
+    open_curtain(*state_);  // the first screen
+    run_out();
+    ASSERT_EQ(state_->engine.ints[kVarMusicVolume], 80);
+    if (c.close_steps >= 0) {
+      start_curtain(*state_, kCurtainEngine, 1, 1, 1, true);
+      for (int i = 0; i < c.close_steps && curtain_running(*state_); ++i) curtain_step(*state_);
+    }
+    set_engine_int(*state_, "music_volume", 25);
+    set_engine_int(*state_, "sound_volume", 50);
+    run_out();
+    open_curtain(*state_);  // the next screen
+    EXPECT_LT(state_->engine.ints[kVarMusicVolume], 25);  // fading in
+    run_out();
+    EXPECT_EQ(state_->engine.ints[kVarMusicVolume], 25);
+    EXPECT_EQ(state_->engine.ints[kVarSoundVolume], 50);
+  }
+}
+
+// A saved game keeps the settings, never a frame of a fade.
+TEST_F(CurtainTest, SettledVariablesHoldTheVolumesAFadeGoesToward) {
+  open_curtain(*state_);
+  while (curtain_running(*state_)) curtain_step(*state_);
+  set_engine_int(*state_, "music_volume", 60);
+  open_curtain(*state_);  // the first step already ran
+  ASSERT_EQ(state_->engine.ints[kVarMusicVolume], 3);
+  const EngineVars settled = settled_engine_vars(*state_);
+  EXPECT_EQ(settled.ints[kVarMusicVolume], 60);
+  EXPECT_EQ(settled.ints[kVarSoundVolume], 100);
+  EXPECT_EQ(settled.ints[kVarOldMusicVolume], 60);
+  while (curtain_running(*state_)) curtain_step(*state_);
+  EXPECT_EQ(settled_engine_vars(*state_).ints[kVarMusicVolume], 60);
+}
+
 TEST_F(CurtainTest, HugeRememberedVolumesDoNotOverflow) {
   // A saved game may hold any volume: the fade's shares are computed in 64 bits.
   set_engine_int(*state_, "music_volume", INT_MAX);

@@ -12,7 +12,11 @@ struct TestDisplay : DisplayLink {
   std::function<int(const char* file, PictureDesc& out)> on_load_picture;
   std::function<bool(const char* file, int& width, int& height)> on_picture_size;
   std::function<const PictureDesc*(int number)> on_resource_picture;
+  std::function<int(const char* name, PictureDesc& out)> on_engine_picture;
   int load_picture(const char* file, PictureDesc& out) override { return on_load_picture ? on_load_picture(file, out) : 1; }
+  int engine_picture(const char* name, PictureDesc& out) override {
+    return on_engine_picture ? on_engine_picture(name, out) : kNotEnginePicture;
+  }
   bool picture_size(const char* file, int& width, int& height) override {
     return on_picture_size && on_picture_size(file, width, height);
   }
