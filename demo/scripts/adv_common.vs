@@ -25,6 +25,9 @@ object adv_setup {
   set_internal_int("tell_font", 0);
   set_internal_int("npc_tell_font", 1);  // Brann speaks in his own font
   set_internal_int("objtext_font", 0);
+  set_internal_int("objtext_mode", 1);  // the name of the thing under the pointer, above it
+  set_internal_int("objtext_x", -2);
+  set_internal_int("objtext_y", -2);
   set_internal_int("subtitle_x", 320);
   set_internal_int("subtitle_y", 430);
   set_internal_int("subtitle_width", 600);

@@ -96,9 +96,15 @@ object brann {
       tell(-1, "txt_coin_ask_first");
       return;
     }
+    // the coin buys the key at once; then the apprentice steps up and Brann says his thanks,
+    // while the player waits
     held_used = 1;
     default_cursor();  // the coin leaves the hand
     remove_object("copper_coin");
+    take("tower_key");
+    brann_paid = 1;
+    user_off();
+    hide_mouse();
     walk(HERO, "brann_spot", EAST);
     brann_section = S_COIN;
     set_animation("anim_brann_talk");
@@ -107,8 +113,8 @@ object brann {
     run_dialog("brann_talk", "d_brann", "dd_brann");
     set_animation("anim_brann_idle");
     move_object("", 446, 288);
-    take("tower_key");
-    brann_paid = 1;
+    show_mouse();
+    user_on();
   }
   on with default { tell(-1, "txt_brann_no_use"); }
 }

@@ -21,6 +21,8 @@ screen cliff {
 
   on init {
     add_object("tower_door");
+    add_object("cliff_lighthouse");
+    add_object("cliff_sea");
     add_object("cliff_to_quay");
   }
 }
@@ -48,21 +50,27 @@ object tower_door {
       goto_screen("tower");
     } else {
       tell(-1, "txt_door_locked");
+      // a hint while the way to the key is still unknown
+      if (!brann_asked && !brann_angry && !brann_paid) tell(-1, "txt_door_hint");
     }
   }
   on with tower_key {
+    // The key is used and the door counts as open at once, and the player waits while the
+    // apprentice walks up and the door swings: nothing can leave the key used and the door shut.
     held_used = 1;
     default_cursor();  // the key leaves the hand
     remove_object("tower_key");
+    door_open = 1;
+    user_off();
     walk(HERO, "tower_door_spot", NORTH);
     reset_params();
     start_sample("snd_door_creak");
     reset_params();
     start_animation("anim_tower_door", pos: (420, 190), depth: 349, cycles: 1);  // over the closed door; waits
     reset_params();
-    door_open = 1;
     set_picture("spr_tower_door_open");
     move_object("", 420, 190);
+    user_on();
     tell(-1, "txt_door_opens");
   }
   on with default {
@@ -89,4 +97,5 @@ object cliff_to_quay {
     curtain(1, 0, 0);
     goto_screen("quay");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }

@@ -14,6 +14,7 @@ screen ending {
   on init {
     add_object("beam");
     add_object("the_end");
+    add_object("new_game_prompt");
     add_object("ending_click");
   }
 }
@@ -28,8 +29,10 @@ object beam {
 // "The End" in the game's font, and the closing line spoken once.
 object the_end {
   set_own_depth(20);
-  show_text("the_end", "txt_the_end", 1);
-  move_object("the_end", 320, 90);
+  set_internal_int("objtext_font", 1);  // the larger of the two fonts
+  show_text("the_end", "txt_the_end", 3);
+  set_internal_int("objtext_font", 0);
+  move_object("the_end", 320, 84);
 
   on init {
     sleep(20);
@@ -37,11 +40,17 @@ object the_end {
   }
 }
 
+// How to go on, under "The End".
+object new_game_prompt {
+  set_own_depth(20);
+  show_text("new_game_prompt", "txt_new_game_prompt", 3);
+  move_object("new_game_prompt", 320, 118);
+}
+
 // The whole view: a click begins a new game at the title (the storm film is not shown again).
 object ending_click {
   set_own_depth(400);
   set_region("title_area");
-  set_text("txt_new_game");
 
   on info {
     new_game();

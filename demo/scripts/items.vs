@@ -25,12 +25,17 @@ object rope {
     remove_object("rope");
   }
   on with hook {
+    if (!has_item("rope")) {  // still lying where it was found
+      tell(-1, "txt_take_it_first");
+      return;
+    }
     held_used = 1;
     default_cursor();  // the hook leaves the hand
     remove_object("hook");
     drop("rope");
     take("grapnel");  // into the slot the rope left
   }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -51,12 +56,17 @@ object hook {
     remove_object("hook");
   }
   on with rope {
+    if (!has_item("hook")) {  // still lying where it was found
+      tell(-1, "txt_take_it_first");
+      return;
+    }
     held_used = 1;
     default_cursor();  // the rope leaves the hand
     remove_object("rope");
     drop("hook");
     take("grapnel");
   }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -66,6 +76,7 @@ object grapnel {
   set_cursor("inv_grapnel");
 
   on info { tell(-1, "txt_look_grapnel"); }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -86,6 +97,7 @@ object copper_coin {
     remove_object("copper_coin");
     tell(-1, "txt_found_coin");
   }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -106,6 +118,10 @@ object lantern {
     remove_object("lantern");
   }
   on with oil_flask {
+    if (!has_item("lantern")) {  // still lying where it was found
+      tell(-1, "txt_take_it_first");
+      return;
+    }
     held_used = 1;
     default_cursor();  // the flask leaves the hand
     remove_object("oil_flask");
@@ -113,6 +129,7 @@ object lantern {
     take("lit_lantern");
     tell(-1, "txt_filled_lantern");
   }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -133,6 +150,10 @@ object oil_flask {
     remove_object("oil_flask");
   }
   on with lantern {
+    if (!has_item("oil_flask")) {  // still lying where it was found
+      tell(-1, "txt_take_it_first");
+      return;
+    }
     held_used = 1;
     default_cursor();  // the lantern leaves the hand
     remove_object("lantern");
@@ -140,6 +161,7 @@ object oil_flask {
     take("lit_lantern");
     tell(-1, "txt_filled_lantern");
   }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -148,6 +170,7 @@ object lit_lantern {
   set_cursor("inv_lit_lantern");
 
   on info { tell(-1, "txt_look_lit_lantern"); }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -156,6 +179,7 @@ object tower_key {
   set_cursor("inv_tower_key");
 
   on info { tell(-1, "txt_look_tower_key"); }
+  on with default { tell(-1, "txt_no_combine"); }
   on useon { held_used = 0; yield; if (!held_used) return_held(); }
 }
 
@@ -165,4 +189,5 @@ object inv_eye {
   set_text("txt_inv_eye");
 
   on info { tell(-1, "txt_look_inv_eye"); }
+  on with default { tell(-1, "txt_look_inv_eye"); }
 }

@@ -28,6 +28,8 @@ screen quay {
     add_object("boat");
     add_object("quay_to_shed");
     add_object("quay_to_cliff");
+    add_object("quay_lighthouse");
+    add_object("quay_lamp_post");
     add_object("quay_hello");
   }
 }
@@ -53,6 +55,7 @@ object harbour {
   on with grapnel {  // the grapnel's own handler puts it back into the inventory
     walk(HERO, "quay_water_spot", NORTH);
     if (key_in_water) {
+      user_off();  // the player waits for the catch
       reset_params();
       start_sample("snd_splash");  // the grapnel goes in
       start_animation("anim_splash", pos: (348, 262), depth: 400, cycles: 1);
@@ -60,11 +63,15 @@ object harbour {
       sleep(10);
       key_in_water = 0;
       take("tower_key");
+      user_on();
       tell(-1, "txt_fished_key");
     } else {
       tell(-1, "txt_fish_nothing");
     }
   }
+  // the rope or the hook alone: a hint at the grapnel
+  on with rope { tell(-1, "txt_water_rope"); }
+  on with hook { tell(-1, "txt_water_hook"); }
   on with default { tell(-1, "txt_not_in_water"); }
 }
 
@@ -76,6 +83,7 @@ object boat {
 
   on info { tell(-1, "txt_look_boat"); }
   on use { tell(-1, "txt_use_boat"); }
+  on with default { tell(-1, "txt_use_boat"); }
 }
 
 // The path to the shed on the left.
@@ -96,6 +104,7 @@ object quay_to_shed {
     curtain(1, 0, 0);
     goto_screen("shed");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }
 
 // The stone stair up to the cliff on the right.
@@ -116,4 +125,5 @@ object quay_to_cliff {
     curtain(1, 0, 0);
     goto_screen("cliff");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }

@@ -22,6 +22,8 @@ screen shed {
     add_object("hook");
     add_object("workbench");
     add_object("shelf");
+    add_object("shed_window");
+    add_object("shed_nets");
     add_object("shed_to_quay");
   }
 }
@@ -43,7 +45,10 @@ object shelf {
   set_text("txt_shelf");
 
   on info { tell(-1, "txt_look_shelf"); }
-  on use { tell(-1, "txt_use_shelf"); }
+  on use {
+    if (in_screen(-1, "oil_flask")) tell(-1, "txt_use_shelf_flask");
+    else tell(-1, "txt_use_shelf");
+  }
   on with default { tell(-1, "txt_no_need"); }
 }
 
@@ -65,4 +70,5 @@ object shed_to_quay {
     curtain(1, 0, 0);
     goto_screen("quay");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }

@@ -13,6 +13,7 @@ screen main {
   on init {
     add_object("title_show");
     add_object("title_prompt");
+    add_object("title_help");
     add_object("title_click");
   }
 }
@@ -29,18 +30,24 @@ object title_show {
   add_object("adv_music");
 }
 
-// "click to begin", drawn in the game's font under the title.
+// "click to begin", drawn in the game's font and centred under the title.
 object title_prompt {
   set_own_depth(20);
-  show_text("title_prompt", "txt_click_to_begin", 1);
-  move_object("title_prompt", 320, 420);
+  show_text("title_prompt", "txt_click_to_begin", 3);
+  move_object("title_prompt", 320, 410);
+}
+
+// The buttons and keys, for a player who has not read the README.
+object title_help {
+  set_own_depth(20);
+  show_text("title_help", "txt_title_help", 3);
+  move_object("title_help", 320, 446);
 }
 
 // The whole view: any click begins the game on the quay.
 object title_click {
   set_own_depth(400);
   set_region("title_area");
-  set_text("txt_begin");
 
   on info {
     came_from = FROM_TITLE;

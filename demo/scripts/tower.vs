@@ -17,6 +17,7 @@ screen tower {
 
   on init {
     add_object("great_lamp");
+    add_object("tower_stair");
     add_object("tower_to_cliff");
   }
 }
@@ -84,4 +85,5 @@ object tower_to_cliff {
     curtain(1, 0, 0);
     goto_screen("cliff");
   }
+  on with default { tell(-1, "txt_no_need"); }
 }

@@ -215,6 +215,7 @@ void clear_inventory(InventoryState& inv, const script::ScriptObject* caller) {
 }
 
 void pack(InventoryState& inv) {
+  world::Screen* screen = inv.world ? slot_screen(inv) : nullptr;
   for (int d = 0; d < kInventorySlots; ++d) {
     if (occupied(inv.slots[d])) continue;
     int i = d + 1;
@@ -222,6 +223,10 @@ void pack(InventoryState& inv) {
     if (i == kInventorySlots) return;
     inv.slots[d] = inv.slots[i];
     clear_slot(inv.slots[i]);
+    // A thing already on the inventory screen moves to its new cell with its slot, so that the
+    // grid shows every thing where a click finds it.
+    if (screen && inv.slots[d].state == kSlotLoaded && inv.slots[d].object)
+      place_slot_picture(inv, *screen, *inv.slots[d].object, d);
   }
 }
 

@@ -313,6 +313,13 @@ void inventory_click(InventoryState& inv, int x, int y) {
     return;
   }
   if (!object) return;
+  // A thing with no cursor picture cannot be held: taking it out would only lose it, so a
+  // click on it looks at it instead.
+  world::PictureDesc cursor;
+  if (!object->cursor_animation && !peers(inv).cursor_picture(*object, cursor)) {
+    peers(inv).ua_info(object, gx, gy);
+    return;
+  }
   // Taking one out: the object stays listed (with its handlers) on the inventory screen.
   InventorySlot& s = inv.slots[slot];
   if (--s.count > 0) {

@@ -283,6 +283,11 @@ void player_mouse_step(PlayerState& p, int mouse_x, int mouse_y) {
 world::GameObject* player_hover_step(PlayerState& p) {
   world::GameObject* hovered = world::update_hovered(*p.world, *p.cursor.mouse_x, *p.cursor.mouse_y);
   if (!p.inventory->open()) update_cursor_shape(p.cursor, p.world->screen, hovered);
+  // The hovered thing's text as a label, for a game that asks for labels ("objtext_mode" other
+  // than -1) at "objtext_x", "objtext_y" (-1: the middle, or the bottom; -2, -2: at the mouse).
+  if (p.world->screen && script::get_engine_int(*p.script, "objtext_mode") != -1)
+    world::show_hover_label(*p.world, script::get_engine_int(*p.script, "objtext_x"),
+                            script::get_engine_int(*p.script, "objtext_y"), *p.world->screen);
   return hovered;
 }
 

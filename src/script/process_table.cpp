@@ -200,7 +200,9 @@ void resume_finished(ScriptState& state) {
     Process& p = state.processes[slot];
     if (p.resumed && p.state == PS_ACTIVE) {
       p.resumed = 0;
-      run_process(state, slot);
+      // A process of a screen set aside (the game screen behind the open inventory) waits to
+      // go on until its screen is current again: it would act on the wrong screen.
+      if (p.screen == state.current_screen) run_process(state, slot);
     }
   }
 }

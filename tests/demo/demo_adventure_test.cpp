@@ -1,8 +1,10 @@
-// The adventure played headless by its recorded plays, one per way to the key: the threat
-// (Brann throws the key into the harbour, the grapnel fishes it out; the walkthrough, which also
-// saves half-way), the copper coin offered in the dialog, and the coin held on Brann after the
-// menus were left with "Never mind". The first two reach the ending. Each shows the decisions of
-// its way in order, and the log shows no fault.
+// The adventure played headless by its recorded plays: the threat (Brann throws the key into the
+// harbour, the grapnel fishes it out; the walkthrough, which also saves half-way), the copper
+// coin offered in the dialog, a careless play into the mishaps that once lost a thing or the way
+// on (clicks while a door opens or the apprentice walks up to Brann, things held on things not
+// yet taken), a look round the painted things, the inventory opened during walks, and the coin
+// held on Brann after the menus were left with "Never mind". The first three reach the ending.
+// Each shows the decisions of its way in order, and the log shows no fault.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,6 +42,17 @@ const Play kPlays[] = {
      {"ua: title_click.info", "ua: copper_coin.use", "ua: lantern.with oil_flask", "ua: brann.use",
       "adding object tower_key", "ua: quay_to_cliff.use", "ua: tower_door.with tower_key", "ua: tower_door.use",
       "ua: great_lamp.with lit_lantern", "adding object ending_click"}},
+    {"mishaps", "adventure_mishaps.replay", 5500,
+     {"ua: lantern.with oil_flask", "ua: lantern.use", "ua: inv_eye.info", "ua: rope.with hook",
+      "adding object grapnel", "ua: grapnel.with default", "ua: lantern.with oil_flask", "adding object lit_lantern",
+      "ua: brann.with copper_coin", "adding object tower_key", "ua: quay_to_cliff.use", "ua: tower_door.with tower_key",
+      "ua: tower_door.use", "adding object great_lamp", "ua: great_lamp.with lit_lantern", "adding object ending_click"}},
+    {"look", "adventure_look.replay", 2200,
+     {"ua: quay_lighthouse.info", "ua: quay_lamp_post.info", "ua: quay_lamp_post.use", "ua: quay_to_shed.use",
+      "ua: shed_window.info", "ua: shed_nets.use", "ua: shelf.use", "ua: shed_to_quay.use", "ua: quay_to_cliff.use",
+      "ua: cliff_lighthouse.info", "ua: cliff_sea.use", "ua: tower_door.use"}},
+    {"midwalk", "adventure_midwalk.replay", 1400,
+     {"ua: rope.use", "ua: brann.use", "adding object brann_talk", "ua: quay_to_shed.use", "adding object shed_to_quay"}},
     {"coin_held", "adventure_coin_held.replay", 2100,
      {"ua: copper_coin.use", "ua: brann.use", "ua: copper_coin.useon", "ua: brann.with copper_coin",
       "adding object tower_key"}},

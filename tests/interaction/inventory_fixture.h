@@ -28,6 +28,7 @@ struct FakePeers : InventoryPeers {
   std::vector<std::string> overlay;  // "x,y text"
   std::uint8_t pixels[kCursorWidth * kCursorHeight] = {};
   script::ScriptState* script = nullptr;
+  std::string no_cursor;  // an object without a cursor picture
 
   GameObject* held_object() override { return held; }
   void hold_object(Screen&, GameObject& object) override {
@@ -36,7 +37,8 @@ struct FakePeers : InventoryPeers {
   }
   void show_default_cursor(Screen&) override { held = nullptr; }
   void remove_cursor(Screen&) override { held = nullptr; }
-  bool cursor_picture(const GameObject&, world::PictureDesc& out) override {
+  bool cursor_picture(const GameObject& object, world::PictureDesc& out) override {
+    if (no_cursor == object.script.name) return false;
     out = world::PictureDesc{};
     out.width = kCursorWidth;
     out.height = kCursorHeight;

@@ -155,6 +155,44 @@ TEST_F(InventoryScreenTest, ClicksLookTakeOutAndUseOnAnotherSlot) {
   EXPECT_EQ(peers_.held, object("key"));
 }
 
+// A thing without a cursor picture cannot be held: a click on its cell looks at it and it keeps
+// its slot (taken out, it would have been lost from the inventory).
+TEST_F(InventoryScreenTest, ThingThatCannotBeHeldStaysInItsSlot) {
+  go("garden");
+  take(inv_, "key");
+  take(inv_, "coin");
+  pack(inv_);
+  peers_.no_cursor = "key";
+  ASSERT_TRUE(toggle_inventory(inv_));
+  inventory_click(inv_, cell_x(0), cell_y(0));
+  tick();
+  EXPECT_EQ(peers_.held, nullptr);
+  EXPECT_EQ(var("key_info"), 1);
+  EXPECT_EQ(slots_text(), "0:key:1 1:coin:1");
+  inventory_click(inv_, cell_x(1), cell_y(1));  // the coin has one and is taken as before
+  EXPECT_EQ(peers_.held, object("coin"));
+}
+
+// Packing the slots while the inventory screen is kept moves the pictures with their things, so
+// that each thing is drawn in the cell a click on it reaches.
+TEST_F(InventoryScreenTest, PackingMovesThePicturesWithTheirSlots) {
+  go("garden");
+  take(inv_, "key");
+  take(inv_, "coin");
+  ASSERT_TRUE(toggle_inventory(inv_));
+  toggle_inventory(inv_);  // the screen is kept, set aside
+  pack(inv_);
+  ASSERT_EQ(slots_text(), "0:key:1 1:coin:1");
+  ASSERT_TRUE(toggle_inventory(inv_));
+  for (int slot : {0, 1}) {
+    GameObject* thing = object_in_slot(inv_, slot);
+    ASSERT_NE(thing, nullptr);
+    ASSERT_NE(thing->picture, nullptr);
+    EXPECT_EQ(thing->picture->picture.x, (slot % 7) * 616 / 7 + (70 - kCursorWidth) / 2 + 20) << slot;
+    EXPECT_EQ(thing->picture->picture.y, (slot / 7) * 445 / 5 + (71 - kCursorHeight) / 2 + 27) << slot;
+  }
+}
+
 TEST_F(InventoryScreenTest, HeldObjectGoesToTheGameScreenAndBack) {
   go("garden");
   take(inv_, "key");

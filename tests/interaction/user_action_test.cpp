@@ -76,6 +76,20 @@ TEST_F(UserActionTest, ClicksStartTheHandlerOfTheirButtonOrWalk) {
   EXPECT_EQ(character_.walks.size(), 2u);
 }
 
+// The hovered thing's text is shown as a label only for a game that asks for labels; it goes
+// when the mouse leaves the thing.
+TEST_F(UserActionTest, HoverLabelShowsWhenTheGameAsksForLabels) {
+  object("door")->text = strdup("a door");
+  frame(150, 150);
+  EXPECT_EQ(screen().hover_label, nullptr);  // "objtext_mode" -1: no labels
+  script::set_engine_int(*script_, "objtext_mode", 1);
+  frame(150, 150);
+  ASSERT_NE(screen().hover_label, nullptr);
+  EXPECT_STREQ(screen().hover_label->name, "a door");
+  frame(600, 460);  // nothing under the mouse
+  EXPECT_EQ(screen().hover_label, nullptr);
+}
+
 // Events straight from the queue on objects with and without the handler they ask for.
 TEST_F(UserActionTest, EachEventStartsItsHandlerOrFallsBack) {
   struct Case {

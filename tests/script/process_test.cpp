@@ -109,6 +109,25 @@ TEST_F(ScriptTest, SleepSkipsRuns) {
   EXPECT_NE(process_of(o), nullptr);
 }
 
+// A waiting process resumed (its walk or animation ended) while its screen is set aside, as the
+// game screen is behind the open inventory, goes on only once its screen is current again.
+TEST_F(ScriptTest, ResumedProcessOfAScreenSetAsideWaitsForItsScreen) {
+  state_->current_screen = 1;
+  ScriptObject& o = load("walker", "push 1\nset \"step\"\nOP_YIELD\npush 2\nset \"step\"\nend\n");
+  Process* p = process_of(o);
+  ASSERT_NE(p, nullptr);
+  p->state = PS_PASSIVE;  // waits, say for a walk
+  state_->current_screen = 2;  // another screen is shown over it
+  wake(*p);
+  p->resumed = 1;
+  resume_finished(*state_);
+  schedule(*state_);
+  EXPECT_EQ(var("step"), 1);  // still where it waited
+  state_->current_screen = 1;
+  schedule(*state_);
+  EXPECT_EQ(var("step"), 2);
+}
+
 TEST_F(ScriptTest, StopFlagHoldsEveryProcess) {
   load("counter", "loop:\npush \"n\"\nOP_POSTINC\nOP_POP\nOP_YIELD\njump loop\n");
   EXPECT_EQ(var("n"), 1);
