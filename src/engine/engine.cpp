@@ -152,6 +152,7 @@ int run_engine(Engine& e, const char* command_line) {
     return 0;
   }
   after_window_setup(e);
+  start_run_options(e);
   char fpu[1001];
   core::fpu_report(fpu, sizeof fpu);
   core::log_printf(2, "%s", fpu);
@@ -166,6 +167,7 @@ int run_engine(Engine& e, const char* command_line) {
 
   core::log_printf(0, "counter=%lld, freq=%lld\n", static_cast<long long>(performance_counter(e)),
              static_cast<long long>(performance_frequency(e)));
+  log_tick_profile(e);
   end_film(e, true);  // before the world and the sound it plays through go
   shutdown_engine(e, "VEXA normal shutdown\n");
   e.platform->close_window();

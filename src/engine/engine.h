@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "engine/film_playback.h"
 #include "engine/engine_player.h"
+#include "engine/tick_profile.h"
 #include "graphics/compositor.h"
 #include "graphics/font.h"
 #include "graphics/graphics_state.h"
@@ -64,6 +65,7 @@ struct TickState {
   bool quit_requested = false;    // the close request of the idle step
   long long ticks = 0;            // frame ticks run so far
   double compose_seconds = 0;     // wall time spent composing frames (for benchmarks)
+  TickProfile profile;            // per-part time of the ticks, when switched on
 };
 
 // The per-tick work of the subsystems, called by frame_tick and the idle step in their fixed
@@ -115,6 +117,7 @@ struct RunOptions {
   std::string dump_folder;      // presented frames are written here as NNNNNN.png
   std::vector<long long> dump_at;  // only these ticks (empty: every tick)
   long long dump_every = 1;
+  int load_slot = -1;           // 0..98: the saved game to start from (--load)
 };
 
 // The whole engine. Every subsystem's whole-run state lives here; the world and the script
@@ -128,6 +131,7 @@ struct Engine {
   TickSteps no_steps;
   TickSteps* steps = &no_steps;
   std::unique_ptr<TickSteps> engine_steps;
+  std::unique_ptr<TickSteps> profiled_steps;  // --profile: times each step, then hands it to `steps`
   RunOptions run;
   std::unique_ptr<platform::Platform> platform;
   core::Random random;  // the engine's one random generator
@@ -218,6 +222,15 @@ void inventory_tick(Engine& engine, int x, int y);
 // The screen a change leaves is the game screen, never the inventory's: an open one closes. A
 // request for the inventory's own screen opens or closes the inventory instead.
 void close_inventory_for_screen_change(Engine& engine);
+// What the run options add once the display is up: the profiled steps, the saved game to start.
+void start_run_options(Engine& engine);
+// With --load: loads the saved game of the slot in place of the start screen; a missing or
+// refused save is logged and the start screen is entered as usual.
+void load_start_save(Engine& engine);
+// With the tick profile on: every step of the tick, as wired, adds its time to its part.
+void profile_tick_steps(Engine& engine);
+// With the tick profile on: logs its one-line summary (before shutdown, while the log is open).
+void log_tick_profile(Engine& engine);
 // Frees the subsystems in shutdown order; close_sound ends the sound thread and CD audio.
 void close_subsystems(Engine& engine);
 void close_sound(Engine& engine);

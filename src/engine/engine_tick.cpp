@@ -17,6 +17,7 @@ void sleep_ms(Engine& e, int ms) { e.platform->sleep_ms(ms); }
 // Sleeps until the next tick boundary: never starts a tick early, never makes up a slow one
 // (the next span is measured from the moment the wait ended).
 void tick_pacing(Engine& e) {
+  TickTimer waiting(e.tick.profile, TickPart::Waiting);
   std::uint64_t frequency = performance_frequency(e);
   std::uint64_t span = frequency / kTicksPerSecond;
   if (e.options.slowcomp) span *= 2;
@@ -43,9 +44,11 @@ int frame_tick(Engine& e) {
   if (s.check_end_flag() == 0) return 0;
   if (e.options.normalize_speed && !(slow && t.half_tick == 0)) tick_pacing(e);
 
+  TickTimer screens(t.profile, TickPart::Screens);
   if (e.world && e.world->screen_pending) close_inventory_for_screen_change(e);
   keep_game_frame(e.saves);
   if (e.world) world::perform_screen_change(*e.world);
+  screens.stop();
 
   s.animation_tick();
   s.sound_tick();
@@ -87,6 +90,7 @@ void idle_step(Engine& e) {
     return;
   }
   ++t.idle_count;
+  TickTimer whole(t.profile, TickPart::Other, true);  // the parts' times are taken by profile_tick_steps
   if (t.film_playing) {
     e.steps->film_step();
     return;

@@ -66,6 +66,7 @@ void open_game_data(Engine& e) {
 void create_world(Engine& e) {
   const core::VideoModeInfo& mode = video_mode(e);
   e.world = world::make_world_state(e.script.get(), e.options, mode.width, mode.height, mode.depth);
+  e.world->verbose = e.options.loguseractions != 0;  // the screens entered are logged by name
   e.world->bw_work_area = e.graphics.bw_work_area.data();
   e.world->bw_drawn = &e.graphics.bw_drawn;
   e.world->palette = e.graphics.palette;

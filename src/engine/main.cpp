@@ -33,6 +33,8 @@ const char* const kUsage =
     "  --dump-frames DIR  write every presented frame as DIR/NNNNNN.png (NNNNNN = the tick)\n"
     "  --dump-at T1,T2,...  with --dump-frames: only these ticks\n"
     "  --dump-every N     with --dump-frames: every N-th tick\n"
+    "  --load SLOT    continue the game saved in slot SLOT (0 to 98) instead of the start screen\n"
+    "  --profile      log where the ticks' time went (script, characters, composing, ...) at exit\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
@@ -55,7 +57,8 @@ std::string exe_folder() {
 
 int main(int argc, char** argv) {
   std::string data_dir, log_file, command_line, record_file, replay_file, dump_folder, dump_at;
-  bool headless = false, fast = false;
+  bool headless = false, fast = false, profile = false;
+  int load_slot = -1;
   long long max_ticks = -1, dump_every = 1;
   int i = 1;
   for (; i < argc; ++i) {
@@ -93,6 +96,18 @@ int main(int argc, char** argv) {
       (a == "--ticks" ? max_ticks : dump_every) = n;
     } else if (a == "--fast") {
       fast = true;
+    } else if (a == "--profile") {
+      profile = true;
+    } else if (a == "--load") {
+      char* end = nullptr;
+      const char* v = value("--load");
+      long n = std::strtol(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || n < 0 || n >= vexa::engine::kSaveSlots) {
+        std::fprintf(stderr, "vexa: --load needs a slot number from 0 to %d, not '%s'\n",
+                     vexa::engine::kSaveSlots - 1, v);
+        return 2;
+      }
+      load_slot = static_cast<int>(n);
     } else if (a == "--record") {
       record_file = value("--record");
     } else if (a == "--replay") {
@@ -133,6 +148,7 @@ int main(int argc, char** argv) {
   run.fast = fast;
   run.dump_folder = dump_folder;
   run.dump_every = dump_every;
+  run.load_slot = load_slot;
   for (const char* p = dump_at.c_str(); *p;) {
     char* end = nullptr;
     long long t = std::strtoll(p, &end, 10);
@@ -191,6 +207,7 @@ int main(int argc, char** argv) {
 
   vexa::engine::Engine engine;
   engine.run = std::move(run);
+  engine.tick.profile.on = profile;
   if (headless) {
     vexa::platform::HeadlessOptions options;
     options.fast_clock = fast;
