@@ -1,7 +1,7 @@
 // Draws the demo's walking character and its jokes as FLC animations, writes their definition
 // files for vexa-chr, and makes the footstep sample. The figure: a walker seen from eight
-// directions whose feet travel inside the frames (start, two steps, two stops), plus a wave,
-// a hop and a nod for idling.
+// directions whose feet travel inside the frames (start, two steps, two stops), a wave, a hop
+// and a nod for idling, and a talking animation for every direction that shows his face.
 // Usage: vexa-demo-chr-gen OUTDIR
 #include <cmath>
 #include <cstdint>
@@ -20,6 +20,7 @@ constexpr int kBaseX = 48, kBaseY = 92;    // the feet in the first frame
 constexpr int kKindFrames[5] = {4, 6, 6, 4, 4};
 constexpr double kKindStride[5] = {2.0, 4.0, 4.0, 1.5, 1.5};  // pixels the feet travel per frame
 constexpr int kRate = 22050;
+constexpr int kTalkFirst = 4, kTalkLast = 12;  // the directions that face the player
 
 // Palette indices: 0 the transparent key (magenta), then the figure's colours.
 enum : std::uint8_t { kKey = 0, kSkin = 1, kShirt = 2, kTrousers = 3, kShoe = 4, kHair = 5, kEye = 6, kShirtDark = 7 };
@@ -42,7 +43,9 @@ struct Frame {
 
 // The figure with its feet at (fx, fy) facing direction d (0 north .. 14, clockwise), legs
 // apart by `swing` (-1..1), the arm raised by `arm` (0..1) and the body lifted by `lift`.
-Frame figure(double fx, double fy, int d, double swing, double arm = 0, double lift = 0) {
+// `mouth` (0 shut .. 2 wide) opens the mouth when the face shows; it stays inside the head, so
+// a talking frame covers exactly the standing frame's rectangle.
+Frame figure(double fx, double fy, int d, double swing, double arm = 0, double lift = 0, int mouth = -1) {
   Frame f;
   const double sx = std::sin(d * kPi / 8), sy = -std::cos(d * kPi / 8);
   const double side = std::fabs(sx);  // seen from the side the legs part forwards and back
@@ -64,6 +67,7 @@ Frame figure(double fx, double fy, int d, double swing, double arm = 0, double l
   if (sy > -0.5) {  // the face shows unless the figure walks away
     f.set(static_cast<int>(hx + sx * 4 - 3), static_cast<int>(hy + 1), kEye);
     f.set(static_cast<int>(hx + sx * 4 + 3), static_cast<int>(hy + 1), kEye);
+    if (mouth >= 0) f.rect(std::floor(hx + sx * 4) - 2, std::floor(hy) + 4, 4, 1 + mouth, kEye);
   }
   return f;
 }
@@ -164,7 +168,21 @@ int main(int argc, char** argv) {
   ok = write_flc(out + "/joke_wave.flc", wave, 80) && ok;
   ok = write_flc(out + "/joke_hop.flc", hop, 60) && ok;
   ok = write_flc(out + "/joke_nod.flc", nod, 120) && ok;
-  const std::string jokes = "joke_wave.flc\njoke_hop.flc\njoke_nod.flc\n";
+  // Talking plays the joke numbered by the direction he faces, 4 to 12; he only ever faces the
+  // even directions, so the odd numbers between stay unused. Each is his standing figure with
+  // the mouth shut, then opening and closing.
+  std::string jokes = "joke_wave.flc\njoke_hop.flc\njoke_nod.flc\nunused\n";
+  for (int d = kTalkFirst; d <= kTalkLast; ++d) {
+    if (d & 1) {
+      jokes += "unused\n";
+      continue;
+    }
+    std::vector<Frame> talk;
+    for (int mouth : {0, 1, 2, 1, 0, 2}) talk.push_back(figure(kBaseX, kBaseY, d, 0, 0, 0, mouth));
+    const std::string name = "talk_" + std::to_string(d) + ".flc";
+    ok = write_flc(out + "/" + name, talk, 90) && ok;
+    jokes += name + "\n";
+  }
   ok = write_file(out + "/jokes.def", std::vector<std::uint8_t>(jokes.begin(), jokes.end())) && ok;
   ok = write_step(out + "/step.wav") && ok;
   if (!ok) std::fprintf(stderr, "vexa-demo-chr-gen: cannot write the character's files into %s\n", out.c_str());

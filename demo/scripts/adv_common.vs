@@ -35,11 +35,6 @@ object adv_setup {
     load_character(HERO, "hero_chr", HERO);
     hero_loaded = 1;
   }
-  // the main character's lines raise hero_talking rather than start a talking animation: its
-  // jokes file has none
-  hero_talking = 0;
-  hero_talk_dir = 0;
-  set_talk_vars(hero_talking, hero_talk_dir);
   if (!var_exists(held_used)) held_used = 0;  // see the items' useon handlers
   if (var_exists(menu_wanted)) {
     if (menu_wanted == 1) goto_screen_fresh("save_menu");

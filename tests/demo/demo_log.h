@@ -14,7 +14,7 @@ inline constexpr const char* kLogFaults[] = {
     "Cannot find",       "is not available", "Error ",           "stack underflow",    "stack overflow",
     "Invalid ",          "used before definition", "does not exist", "is not in the scene", "Cannot remove",
     "was not found",     "is not found",     "Patch error",      "Cannot read code",   "Fatal",
-    "not found in group file"};
+    "not found in group file", "Cannot play joking"};
 
 // The first line of `lines` that holds one of the fault messages, or "" when there is none.
 inline std::string first_fault(const std::vector<std::string>& lines) {

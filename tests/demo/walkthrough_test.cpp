@@ -175,6 +175,7 @@ const Fault kFaults[] = {
     {"missing name", "is already removed"},
     {"missing name", "Cannot open"},
     {"missing name", "Cannot load"},
+    {"missing name", "Cannot play joking"},
     {"missing name", "Unknown key code"},
     {"missing instruction", "is not available in this engine"},
     {"missing instruction", "is not served yet"},
