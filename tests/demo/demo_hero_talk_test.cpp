@@ -1,16 +1,26 @@
 // The demo's main character talks: for every direction that shows his face the talking joke of
 // that number loads from the built jokes.chr, covers exactly his standing frame's rectangle
-// (so the sprite does not jump when a line starts or ends) and moves his mouth.
+// (so the sprite does not jump when a line starts or ends) and moves his mouth; a spoken line
+// plays it and he stands again after.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/options.h"
+#include "engine/engine.h"
 #include "graphics/graphics.h"
+#include "interaction/tell.h"
+#include "platform/headless/headless_platform.h"
+#include "script/assembler.h"
 #include "storage/archive.h"
 #include "world/character.h"
 #include "world/character_media.h"
+#include "world/region.h"
+#include "../support/log_capture.h"
 
 namespace {
 
@@ -82,3 +92,76 @@ TEST_F(HeroTalk, EveryFacingDirectionTalksInPlaceOfItsStandingFrame) {
 }
 
 }  // namespace
+
+// A spoken line through the engine's own wiring: the hero, loaded from the built files and
+// facing the player, plays the talking joke of his direction while the text shows, and stands
+// again in his standing frame, facing as before, once the text ends.
+
+namespace vexa::engine {
+namespace {
+
+TEST(HeroTalkEngine, ASpokenLinePlaysTheTalkAndEndsStanding) {
+  test_support::LogCapture log;
+  Engine engine;
+  engine.platform = platform::make_headless_platform();
+  wire_subsystems(engine);
+  create_world(engine);
+  std::map<std::string, std::vector<std::uint8_t>> objects;
+  const auto add = [&](const std::string& name, const std::string& source) {
+    std::string error;
+    ASSERT_TRUE(script::assemble_source(source, name + ".vasm", objects[name], error)) << error;
+  };
+  engine.script->hooks.fetch_object_record = [&](const char* name, std::vector<std::uint8_t>& out) {
+    auto it = objects.find(name);
+    if (it == objects.end()) return false;
+    out = it->second;
+    return true;
+  };
+  add("quay", ".class screen\nend\n");
+  add("say", "push -1\npush \"no_such_line\"\nOP_TELL\nend\n");
+  for (const char* curtain : {"screen_curtain", "sound_curtain", "music_curtain"})
+    script::set_engine_int(*engine.script, curtain, 0);
+  world::request_screen(*engine.world, "quay", world::kEntryNormal);
+  world::perform_screen_change(*engine.world);
+  ASSERT_NE(engine.world->screen, nullptr);
+  world::Region floor = world::make_region({{{0, 0}, {0, 479}, {639, 479}, {639, 0}}}, 320, 400);
+  engine.world->screen->walk_region = world::copy_region(&floor);
+
+  world::CharacterState& cs = *engine.character;
+  world::Character& c = cs.main;
+  engine.options.transparency = {255, 0, 255};
+  ASSERT_TRUE(graphics::set_display_mode(engine.graphics, 640, 480, 16, true, engine.options));
+  engine.character_media->folder = kGame;
+  std::snprintf(cs.joke_file, sizeof cs.joke_file, "%s/jokes.chr", kGame.c_str());
+  ASSERT_EQ(world::load_character(cs, c, (kGame + "/hero.chr").c_str()), 0);
+  world::copy_name_field(c.name, "hero");
+  world::show_character(cs, c);
+  world::set_character(cs, c, 320, 400, 8);
+  ASSERT_NE(c.sprite, nullptr);
+  const graphics::PictureDesc standing = c.sprite->picture;
+
+  world::add_object(*engine.world, "say", *engine.world->screen, 1, 1);
+  ASSERT_TRUE(engine.texts->tell.shown);
+  EXPECT_EQ(c.state, world::kJoking) << log.text();
+  EXPECT_EQ(c.sprite->picture.x, standing.x);
+  EXPECT_EQ(c.sprite->picture.y, standing.y);
+  EXPECT_EQ(c.sprite->picture.width, standing.width);
+  EXPECT_EQ(c.sprite->picture.height, standing.height);
+
+  interaction::tell_click(*engine.texts);
+  EXPECT_FALSE(engine.texts->tell.shown);
+  EXPECT_EQ(c.state, world::kStanding);
+  EXPECT_EQ(c.direction, 8);
+  EXPECT_EQ(c.frame, 0);
+  EXPECT_EQ(c.sprite->picture.x, standing.x);
+  EXPECT_EQ(c.sprite->picture.y, standing.y);
+
+  world::unload_character(c);
+  if (engine.world->screen) {
+    world::free_screen(*engine.world, engine.world->screen);
+    engine.world->screen = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace vexa::engine
