@@ -113,8 +113,10 @@ int create_main_window(Engine& e) {
 void after_window_setup(Engine& e) {
   if (e.run.wire_subsystems) start_display_parts(e);
   if (e.run.wire_subsystems) start_old_scene(e);
+  // Through the input layer, which owns the pointer's position: the first frame shows the
+  // pointer at the centre whatever mouse event the display sends for the warp, if any.
   const core::VideoModeInfo& mode = video_mode(e);
-  e.platform->warp_mouse(mode.width / 2, mode.height / 2);
+  interaction::set_mouse(e.input, *e.platform, mode.width / 2, mode.height / 2, 0, 0);
 }
 
 void shutdown_engine(Engine& e, const char* final_text) {

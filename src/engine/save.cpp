@@ -87,10 +87,15 @@ bool collect_patch(storage::DbFile& patch, std::vector<storage::ImageRecord>& re
   return true;
 }
 
+// The game's picture for a thumbnail: drawn anew without the pointer and the hover label when
+// the drawing parts are there, else the shown frame as it is.
 Thumbnail shown_frame(SaveState& s) {
   std::vector<std::uint8_t> rgb;
   int w = 0, h = 0;
-  if (!s.platform || !s.platform->read_frame(rgb, w, h)) return {};
+  if (!s.platform) return {};
+  const bool still = s.world && s.compositor && s.graphics &&
+                     draw_game_still(*s.world, *s.compositor, *s.graphics, *s.platform, rgb, w, h);
+  if (!still && !s.platform->read_frame(rgb, w, h)) return {};
   return make_thumbnail(rgb, w, h);
 }
 

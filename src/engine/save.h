@@ -24,6 +24,10 @@ class Platform;
 namespace vexa::interaction {
 struct InputState;
 }
+namespace vexa::graphics {
+struct Compositor;
+struct GraphicsState;
+}
 
 namespace vexa::engine {
 
@@ -142,6 +146,9 @@ struct SaveState {
   world::AnimationState* animation = nullptr;
   storage::DataSet* data = nullptr;        // its patch database is saved and replaced
   platform::Platform* platform = nullptr;  // the shown frame for the thumbnail; may be none
+  // With both: the thumbnail is the screen drawn anew without the pointer and the hover label.
+  const graphics::Compositor* compositor = nullptr;
+  graphics::GraphicsState* graphics = nullptr;
   SaveCharacterPort* character = nullptr;  // none: `kept_character`
   SaveInventoryPort* inventory = nullptr;  // none: `kept_inventory`
   KeptCharacter kept_character;
@@ -179,6 +186,11 @@ bool replace_file(const std::string& path, const void* data, std::size_t size, s
 // The whole file, refused above `limit` bytes. False with `error` set.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit, std::string& error);
 
+// The current screen as the player sees it but without the pointer and the hover label, drawn
+// whole into a display of its own in the shown display's size and layout (the shown frame and
+// the screen's dirty rectangles stay as they are): 24-bit RGB rows. False without a screen.
+bool draw_game_still(world::WorldState& world, const graphics::Compositor& shown, graphics::GraphicsState& gs,
+                     const platform::Platform& display, std::vector<std::uint8_t>& rgb, int& width, int& height);
 // Once per frame tick before the pending screen change: when a menu is about to open over a
 // game screen, keeps that screen's shown frame for the thumbnails of saves made from the menu.
 void keep_game_frame(SaveState& saves);

@@ -11,6 +11,8 @@ void wire_saves(Engine& e) {
   s.animation = e.animation.get();
   s.data = &e.data;
   s.platform = e.platform.get();
+  s.compositor = &e.compositor;
+  s.graphics = &e.graphics;
   s.input = &e.input;
   s.charset = e.options.charset;
   register_save_ops(s);

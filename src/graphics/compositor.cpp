@@ -521,7 +521,9 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
   bool any = !(background && it == first);
   while (any) {
     auto* item = static_cast<SceneItem*>(it);
-    if (idle && !rain_drawn && !(item->picture.kind == kKindRain && !item->owner_animation)) {
+    if (std::find(scene.left_out, scene.left_out + scene.left_out_count, item) != scene.left_out + scene.left_out_count) {
+      // not part of this frame
+    } else if (idle && !rain_drawn && !(item->picture.kind == kKindRain && !item->owner_animation)) {
       if (scene.scene_on || item->picture.kind == kKindText) item->drawn = 1;
     } else if (scene.scene_on || item->picture.kind == kKindText) {
       int item_level = effective_level(darkness, item->fade);
@@ -568,7 +570,7 @@ bool draw_screen(Compositor& c, GraphicsState& gs, platform::Platform& display, 
     core::list_for_each<DirtyRect>(scene.rects, [&](DirtyRect* r) { c.present_rects.push_back({r->x, r->y, r->w, r->h}); });
   c.composed = true;
 
-  bw_clear(gs);
+  if (!scene.still) bw_clear(gs);
   display.unlock_work_area();
   if (display.hardware_darkness()) display.set_darkness(level);
   return true;

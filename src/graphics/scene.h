@@ -85,6 +85,11 @@ struct Scene {
   bool torus = false;     // the `optimizedraw` WorkArea torus
   int rain_density = 0, rain_speed = 0;
   CharacterEffects character;
+  // A still of the scene drawn between frames (a save's thumbnail): these items are left out,
+  // and the one-bit overlay is kept for the next frame.
+  const SceneItem* const* left_out = nullptr;
+  int left_out_count = 0;
+  bool still = false;
 };
 
 // Adds a rectangle clipped to the view, its left edge moved down to the 8-pixel grid; none when

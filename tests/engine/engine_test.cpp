@@ -297,6 +297,23 @@ TEST_F(TickTest, RunEngineTicksStartsMainAndShutsDownNormally) {
   EXPECT_FALSE(headless->is_open());
 }
 
+// The start-up warp puts the pointer at the view's centre for the first tick: the headless
+// display sends no mouse event for a warp, so the input layer must know the place itself.
+TEST_F(TickTest, FirstTickFindsThePointerAtTheCentre) {
+  engine.run.max_ticks = 1;
+  int x = -1, y = -1;
+  steps.in_processes = [&] {
+    vexa::interaction::read_mouse(engine.input);
+    x = engine.input.game_x;
+    y = engine.input.game_y;
+  };
+  run_engine(engine, "w");
+  const vexa::core::VideoModeInfo& mode = video_mode(engine);
+  EXPECT_EQ(x, mode.width / 2);
+  EXPECT_EQ(y, mode.height / 2);
+  EXPECT_EQ(headless->warp_count(), 1);
+}
+
 TEST_F(TickTest, RunEngineStartsTheNamedScreen) {
   engine.run.max_ticks = 1;
   run_engine(engine, "w  kitchen extra");

@@ -3,8 +3,12 @@
 // show nothing and say why; and a script showing them with set_picture.
 #include "save_fixture.h"
 
+#include "graphics/compositor.h"
+#include "graphics/graphics_state.h"
 #include "graphics/pixel_format.h"
 #include "platform/headless/headless_platform.h"
+#include "world/screen.h"
+#include "world/screen_draw.h"
 
 namespace vexa::engine::test {
 namespace {
@@ -150,6 +154,86 @@ TEST_F(SaveThumbnailTest, SavesFromAMenuShowTheGameBehindIt) {
     EXPECT_EQ(pixel(out, 80, 60), c.colour) << c.name;
     std::free(out.pixels);
   }
+}
+
+// The thumbnail shows the game as the player sees it, without the pointer (or the object held
+// on it) and the hovered thing's label, whether saved in the game or from a menu opened over it;
+// the shown frame and the next one keep both.
+TEST_F(SaveThumbnailTest, ThumbnailsLeaveOutThePointerAndTheHoverLabel) {
+  core::Options options;
+  options.transparency = {255, 0, 255};
+  graphics::GraphicsState gs;
+  graphics::set_display_mode(gs, 640, 480, 16, false, options);
+  vexa::platform::HeadlessPlatform display;
+  vexa::platform::DisplayConfig config;
+  config.depth = 16;
+  ASSERT_TRUE(display.open_window("test", config));
+  graphics::Compositor compositor;
+  saves_->platform = &display;
+  saves_->compositor = &compositor;
+  saves_->graphics = &gs;
+  add_plain("menu");
+
+  // Solid boxes: the background, a tree in the game, the pointer, a held object and the label.
+  std::vector<std::uint8_t*> owned;
+  auto box = [&](int x, int y, int w, int h, int depth, int r, int g, int b) {
+    auto* p = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * h * 2));
+    const std::uint16_t v = graphics::pack16(gs.format, r, g, b);
+    for (int i = 0; i < w * h; ++i) std::memcpy(p + i * 2, &v, 2);
+    world::PictureDesc pic{w, h, 16, x, y, p, 0, nullptr, 0};
+    return world::add_sprite(*world_, screen(), pic, depth, nullptr, "box", true);
+  };
+  box(0, 0, 640, 480, 480, 0, 0, 248);
+  box(480, 80, 64, 64, world::kDefaultObjectDepth, 0, 248, 0);
+  box(320, 240, 64, 64, world::kCursorDepth, 248, 0, 0);
+  box(160, 240, 64, 64, world::kCursorDepth, 248, 0, 0);
+  screen().hover_label = box(40, 400, 160, 24, world::kOverlayDepth, 248, 248, 248);
+  screen().fade_density = 0;  // shown in full, not fading in
+  screen().frames_shown = 0;
+  world::compose_screen(*world_, compositor, gs, display);
+  world::present_screen(*world_, compositor, display);
+
+  // The dominant colour of a frame's pixel: 'r', 'g', 'b', 'w' (all three) or '?'.
+  auto colour = [](const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
+    const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    if (p[0] > 200 && p[1] > 200 && p[2] > 200) return 'w';
+    if (p[0] > 200 && p[1] < 50 && p[2] < 50) return 'r';
+    if (p[1] > 200 && p[0] < 50 && p[2] < 50) return 'g';
+    if (p[2] > 200 && p[0] < 50 && p[1] < 50) return 'b';
+    return '?';
+  };
+  // Frame points: the pointer, the held object, the label, the tree.
+  const int points[][2] = {{352, 272}, {192, 272}, {120, 412}, {512, 112}};
+  auto shown = [&] {
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    EXPECT_TRUE(display.read_frame(rgb, w, h));
+    std::string out;
+    for (const auto& p : points) out += colour(rgb, w, p[0], p[1]);
+    return out;
+  };
+  auto thumbnail = [&](const char* name) {
+    std::vector<std::uint8_t> bytes = bytes_of(name);
+    SaveContents saved;
+    std::string error;
+    EXPECT_TRUE(read_save_contents(bytes, saved, error)) << error;
+    const storage::ImageSlot* record = storage::find_image_slot(saved.image, kThumbnailRecord);
+    Thumbnail t;
+    if (!record || !decode_thumbnail(saved.bytes.data() + record->offset, record->length, t)) return std::string("none");
+    std::string out;
+    for (const auto& p : points) out += colour(t.rgb, t.width, p[0] * t.width / 640, p[1] * t.height / 480);
+    return out;
+  };
+  ASSERT_EQ(shown(), "rrwg");
+  const int rects = world_->screen->rects.busy_count;
+  ASSERT_EQ(save_game(*saves_, 1), 1);  // in the game
+  EXPECT_EQ(shown(), "rrwg");
+  EXPECT_EQ(world_->screen->rects.busy_count, rects);
+  request_screen(*world_, "menu", world::kEntryFresh);
+  keep_game_frame(*saves_);
+  perform_screen_change(*world_);
+  ASSERT_EQ(save_game(*saves_, 2), 1);  // from the menu, back in the garden
+  for (const char* name : {"save.1", "save.2"}) EXPECT_EQ(thumbnail(name), "bbbg") << name;
 }
 
 // A script shows slot 0's picture through the reserved name clone_name("save", 0) makes, and
