@@ -491,7 +491,11 @@ out:
 }  // namespace
 
 int run(ScriptState& state, Process& p) {
-  int executed = 0;  // instructions of this run, across restarts, for the message pump
+  int executed = 0;
+  return run(state, p, executed);
+}
+
+int run(ScriptState& state, Process& p, int& executed) {
 restart:
   state.error = kErrNone;
   state.pending_failure = 0;

@@ -99,9 +99,10 @@ void run_process(ScriptState& state, int slot) {
       return;
     }
   }
+  int executed = 0;  // instructions since the start, across the requests carried out below
   for (;;) {
     state.current = slot;
-    const int r = run(state, p);
+    const int r = run(state, p, executed);
     ScriptObject* object = p.object;
     switch (r) {
       case kRunEnded:

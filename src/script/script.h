@@ -195,6 +195,9 @@ std::int32_t peek(ScriptState& state, Process& process);
 
 // Runs the process until it yields, ends, fails or asks for a request.
 int run(ScriptState& state, Process& process);
+// The same, counting the instructions for the message pump on from `executed`: a process resumed
+// after a request it handed out goes on counting, so a loop of requests still pumps.
+int run(ScriptState& state, Process& process, int& executed);
 
 // Process table.
 int start_process(ScriptState& state, ScriptObject& object, std::int32_t entry, bool user_action);

@@ -150,6 +150,21 @@ TEST_F(ScriptTest, MessagePumpEveryHundredInstructions) {
   EXPECT_EQ(pumps, 1);
 }
 
+// A loop of requests the world carries out (clones added for ever) still pumps messages, so the
+// player can quit it; the world's count of requests stops the test if it does not.
+TEST_F(ScriptTest, ALoopOfRequestsStillPumpsMessages) {
+  int pumps = 0, requests = 0;
+  engine_host_.on_pump_one_message = [&] {
+    if (++pumps == 3) state_->stop = true;
+  };
+  world_host_.on_carry_out_request = [&](int, const Request&, Process&) {
+    if (++requests == 1000) state_->stop = true;
+  };
+  load("cloner", "loop:\npush \"copy\"\npush \"cloner\"\nOP_ADD_CLONE\njump loop\nend\n");
+  EXPECT_EQ(pumps, 3);
+  EXPECT_LT(requests, 1000);
+}
+
 // A world op that starts a new process of the running object at the entry in its argument.
 void install_spawner(ScriptState& state) {
   register_world_op(state, 104 /* OP_SCENE_ON */, [](OpCall& c) {
