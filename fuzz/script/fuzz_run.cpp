@@ -8,6 +8,7 @@
 
 #include "../../tests/support/script_hosts.h"
 #include "core/log.h"
+#include "run_input.h"
 #include "script/script.h"
 
 using namespace vexa::script;
@@ -51,29 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return code % 2 == 0;
     };
   }
-  ScriptState& s = *harness.state;
   harness.spent = 0;
-  free_all_processes(s);
-  clear_vars(s.vars);
-  s.stop = false;
-  s.curtain = Curtain{};
-  s.user_enabled = s.sysuser_enabled = 1;
-  // The record is the input behind a header that always matches its length.
-  std::vector<std::uint8_t> record = {0, 0, 0, 0, 0, 0, 1};
-  const std::size_t code = size > 32767 ? 32767 : size;
-  record[4] = static_cast<std::uint8_t>(code);
-  record[5] = static_cast<std::uint8_t>(code >> 8);
-  record.insert(record.end(), data, data + code);
-  s.hooks.fetch_object_record = [&record](const char*, std::vector<std::uint8_t>& out) {
-    out = record;
-    return true;
-  };
-  ScriptObject object;
-  std::memset(&object, 0, sizeof(object));
-  std::strcpy(object.name, "fuzz");
-  load_object_code(s, object, "fuzz", 1);
-  for (int pass = 0; pass < 4; ++pass) schedule(s);
-  free_all_processes(s);
-  free_object_code(object);
+  vexa::fuzz::run_input(*harness.state, data, size);
+  free_all_processes(*harness.state);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "../../tests/support/script_hosts.h"
 #include "core/log.h"
+#include "run_input.h"
 #include "script/script.h"
 
 using namespace vexa::script;
@@ -26,34 +27,16 @@ void spend(Twin& t) {
   if (++t.spent > kBudget) t.state->stop = true;
 }
 
-void run_twin(Twin& t, bool reference, const std::vector<std::uint8_t>& record) {
+void run_twin(Twin& t, bool reference, const std::uint8_t* data, std::size_t size) {
   if (!t.state) {
     t.state = make_script_state();
     t.state->engine_host = &t.host;
     t.host.on_pump_one_message = [&t] { spend(t); };
     t.host.on_release_process = [&t](Process&) { spend(t); };
   }
-  ScriptState& s = *t.state;
   t.spent = 0;
-  free_all_processes(s);
-  clear_vars(s.vars);
-  s.stop = false;
-  s.curtain = Curtain{};
-  s.user_enabled = s.sysuser_enabled = 1;
-  s.temp_cursor = kFirstTempString;
-  std::memset(s.temp_strings, 0, sizeof(s.temp_strings));
-  s.last_ip = 0;
-  s.reference_interpreter = reference;
-  s.hooks.fetch_object_record = [&record](const char*, std::vector<std::uint8_t>& out) {
-    out = record;
-    return true;
-  };
-  ScriptObject object;
-  std::memset(&object, 0, sizeof(object));
-  std::strcpy(object.name, "fuzz");
-  load_object_code(s, object, "fuzz", 1);
-  for (int pass = 0; pass < 4; ++pass) schedule(s);
-  free_object_code(object);
+  t.state->reference_interpreter = reference;
+  vexa::fuzz::run_input(*t.state, data, size);
 }
 
 bool same(const ScriptState& a, const ScriptState& b) {
@@ -75,14 +58,8 @@ bool same(const ScriptState& a, const ScriptState& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!twins[0].state) vexa::core::throw_on_fatal();
-  // The record is the input behind a header that always matches its length.
-  std::vector<std::uint8_t> record = {0, 0, 0, 0, 0, 0, 1};
-  const std::size_t code = size > 32767 ? 32767 : size;
-  record[4] = static_cast<std::uint8_t>(code);
-  record[5] = static_cast<std::uint8_t>(code >> 8);
-  record.insert(record.end(), data, data + code);
-  run_twin(twins[0], false, record);
-  run_twin(twins[1], true, record);
+  run_twin(twins[0], false, data, size);
+  run_twin(twins[1], true, data, size);
   if (!same(*twins[0].state, *twins[1].state)) __builtin_trap();
   free_all_processes(*twins[0].state);
   free_all_processes(*twins[1].state);
